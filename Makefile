@@ -1,0 +1,26 @@
+# make run: install what is missing, build the release configuration and start the game.
+# make test: install what is missing, build with AddressSanitizer + UBSan and run every test.
+DEPS_DIR ?= $(CURDIR)/build/deps
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps release debug clean
+
+deps:
+	@tools/install-deps.sh "$(DEPS_DIR)"
+
+release: deps
+	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/release -j$(JOBS)
+
+debug: deps
+	@cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DVELA_SANITIZE=ON -DDEPS_DIR="$(DEPS_DIR)" >/dev/null
+	@cmake --build build/debug -j$(JOBS)
+
+run: release
+	cd data && ../build/release/src/game
+
+test: debug
+	cd build/debug && ctest --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf build/release build/debug

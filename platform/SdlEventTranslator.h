@@ -1,0 +1,47 @@
+// Turns SDL events of one window into engine window messages: virtual keys, the Alt chord as
+// system keys, click counts as double clicks, wheel steps, and positions in logical pixels. It
+// also keeps the held-key table, since SDL reports no key-ups for keys released while unfocused.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/Letterbox.h"
+#include "platform/WindowMessage.h"
+
+namespace platform {
+
+class SdlEventTranslator {
+ public:
+  explicit SdlEventTranslator(uint32_t windowId = 0);
+
+  void SetWindowId(uint32_t windowId) { windowId_ = windowId; }
+  void SetMapping(const Letterbox& box, int logicalWidth, int logicalHeight);
+
+  // False when the event means nothing to the engine.
+  bool Translate(const SDL_Event& event, WindowMessage* message);
+  // Attaches the text input that followed a key down to that key's message (and its key up).
+  void AttachText(const char* utf8, WindowMessage* message);
+
+  bool KeyHeld(int virtualKey) const;
+  void LogicalPosition(int* x, int* y) const { *x = mouseX_; *y = mouseY_; }
+  void ToLogical(int wx, int wy, int* lx, int* ly) const;
+  void ToWindow(int lx, int ly, int* wx, int* wy) const;
+
+ private:
+  bool TranslateKey(const SDL_KeyboardEvent& key, bool down, WindowMessage* message);
+  bool TranslateWindowEvent(const SDL_WindowEvent& event, WindowMessage* message);
+
+  uint32_t windowId_;
+  Letterbox box_;
+  int logicalWidth_ = 0;
+  int logicalHeight_ = 0;
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  std::array<bool, 256> held_{};
+  std::array<unsigned char, 256> keyChar_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/SdlWindow.h"
+
+#include "platform/VirtualKeys.h"
+
+namespace platform {
+
+SdlWindow::~SdlWindow() { Destroy(); }
+
+bool SdlWindow::Create(const WindowDesc& desc) {
+  if (window_) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  videoStarted_ = true;
+  logicalWidth_ = desc.width;
+  logicalHeight_ = desc.height;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (desc.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const int x = desc.windowed ? desc.windowedRect.left : SDL_WINDOWPOS_UNDEFINED;
+  const int y = desc.windowed ? desc.windowedRect.top : SDL_WINDOWPOS_UNDEFINED;
+  window_ = SDL_CreateWindow(desc.title, x, y, desc.width, desc.height, flags);
+  if (!window_) {
+    Destroy();
+    return false;
+  }
+  translator_ = SdlEventTranslator(SDL_GetWindowID(window_));
+  UpdateMapping();
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlWindow::Destroy() {
+  if (window_) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+  }
+  shownCursor_ = nullptr;
+  cursorShown_ = true;
+}
+
+void SdlWindow::UpdateMapping() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  translator_.SetMapping(FitLetterbox(w, h, logicalWidth_, logicalHeight_), logicalWidth_, logicalHeight_);
+}
+
+void SdlWindow::SetTitle(const char* title) {
+  if (window_) SDL_SetWindowTitle(window_, title ? title : "");
+}
+
+void SdlWindow::SetIcon(const char* name) {
+  if (!window_ || !name) return;
+  if (SDL_Surface* icon = SDL_LoadBMP(name)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+void SdlWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
+  if (!window_) return;
+  if (windowed) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowedRect.right - windowedRect.left, windowedRect.bottom - windowedRect.top);
+    SDL_SetWindowPosition(window_, windowedRect.left, windowedRect.top);
+  } else {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  UpdateMapping();
+}
+
+WindowRect SdlWindow::CurrentRect() {
+  WindowRect rect;
+  if (!window_) return rect;
+  int w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &rect.left, &rect.top);
+  SDL_GetWindowSize(window_, &w, &h);
+  rect.right = rect.left + w;
+  rect.bottom = rect.top + h;
+  return rect;
+}
+
+void SdlWindow::Minimize() {
+  if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlWindow::DesktopSize(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(window_ ? SDL_GetWindowDisplayIndex(window_) : 0, &mode) == 0) {
+    *width = mode.w;
+    *height = mode.h;
+  } else {
+    *width = logicalWidth_;
+    *height = logicalHeight_;
+  }
+}
+
+bool SdlWindow::PollMessage(WindowMessage* message) {
+  if (!window_) return false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
+    if (!translator_.Translate(event, message)) continue;
+    if (message->type == WindowMessageType::KeyDown || message->type == WindowMessageType::SysKeyDown) {
+      // The character of a key arrives as a separate text event right behind it.
+      SDL_Event text;
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+        translator_.AttachText(text.text.text, message);
+    }
+    return true;
+  }
+  return false;
+}
+
+CursorHandle SdlWindow::ArrowCursor() { return SDL_GetDefaultCursor(); }
+
+void SdlWindow::ShowCursor(CursorHandle cursor) {
+  const bool show = cursor != nullptr;
+  if (show && cursor != shownCursor_) {
+    SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    shownCursor_ = cursor;
+  }
+  if (show != cursorShown_) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    cursorShown_ = show;
+  }
+}
+
+bool SdlWindow::CursorPosition(int* x, int* y) {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  translator_.ToLogical(wx, wy, x, y);
+  return window_ && SDL_GetMouseFocus() == window_ && *x >= 0 && *y >= 0 && *x < logicalWidth_ &&
+         *y < logicalHeight_;
+}
+
+void SdlWindow::WarpMouse(int x, int y) {
+  if (!window_) return;
+  int wx = 0, wy = 0;
+  translator_.ToWindow(x, y, &wx, &wy);
+  SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+void SdlWindow::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+bool SdlWindow::KeyHeld(int virtualKey) {
+  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  switch (virtualKey) {
+    case VK_LBUTTON: return buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
+    case VK_RBUTTON: return buttons & SDL_BUTTON(SDL_BUTTON_RIGHT);
+    case VK_MBUTTON: return buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE);
+    default: return translator_.KeyHeld(virtualKey);
+  }
+}
+
+bool SdlWindow::KeyToggled(int virtualKey) {
+  const SDL_Keymod mod = SDL_GetModState();
+  switch (virtualKey) {
+    case VK_CAPITAL: return mod & KMOD_CAPS;
+    case VK_NUMLOCK: return mod & KMOD_NUM;
+    case VK_SCROLL: return mod & KMOD_SCROLL;
+    default: return false;
+  }
+}
+
+}  // namespace platform

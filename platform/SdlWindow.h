@@ -1,0 +1,53 @@
+// The engine window over SDL2. Full screen covers the desktop (the back buffer is logical and is
+// presented letterboxed); windowed mode places the client area at the engine's rectangle.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/SdlEventTranslator.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+class SdlWindow final : public Window {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  bool Create(const WindowDesc& desc) override;
+  void Destroy() override;
+  void* Handle() override { return window_; }
+  void SetTitle(const char* title) override;
+  void SetIcon(const char* name) override;
+  void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
+  WindowRect CurrentRect() override;
+  void Minimize() override;
+  void DesktopSize(int* width, int* height) override;
+
+  bool PollMessage(WindowMessage* message) override;
+
+  CursorHandle ArrowCursor() override;
+  void ShowCursor(CursorHandle cursor) override;
+
+  bool CursorPosition(int* x, int* y) override;
+  void WarpMouse(int x, int y) override;
+  void CaptureMouse(bool capture) override;
+
+  bool KeyHeld(int virtualKey) override;
+  bool KeyToggled(int virtualKey) override;
+
+ private:
+  void UpdateMapping();
+
+  SDL_Window* window_ = nullptr;
+  bool videoStarted_ = false;
+  int logicalWidth_ = 0;
+  int logicalHeight_ = 0;
+  CursorHandle shownCursor_ = nullptr;
+  bool cursorShown_ = true;
+  SdlEventTranslator translator_;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/Services.h"
+
+#include "platform/LinuxSystem.h"
+#include "platform/SdlClock.h"
+#include "platform/SdlWindow.h"
+
+namespace platform {
+
+Services MakeDesktopServices() {
+  Services services;
+  services.clock = std::make_shared<SdlClock>();
+  services.window = std::make_shared<SdlWindow>();
+  services.system = std::make_shared<LinuxSystem>();
+  return services;
+}
+
+}  // namespace platform

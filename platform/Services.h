@@ -1,0 +1,21 @@
+// The platform facilities the engine runs on, chosen once when the engine starts: the desktop
+// ones for the program, fakes for tests.
+#pragma once
+
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+struct Services {
+  std::shared_ptr<Clock> clock;
+  std::shared_ptr<Window> window;
+  std::shared_ptr<System> system;
+};
+
+Services MakeDesktopServices();
+
+}  // namespace platform

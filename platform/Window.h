@@ -1,0 +1,62 @@
+// The engine window: creation in windowed or full-screen mode, the message pump, the cursor, the
+// mouse and the keyboard state. Positions are logical back-buffer pixels.
+#pragma once
+
+#include "platform/WindowMessage.h"
+
+namespace platform {
+
+struct WindowRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+using CursorHandle = void*;
+
+struct WindowDesc {
+  const char* title = "";
+  int width = 0;  // logical client size
+  int height = 0;
+  bool windowed = true;
+  WindowRect windowedRect;  // where the windowed client area goes on the desktop
+  void* parent = nullptr;   // host window to embed into, if any
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual bool Create(const WindowDesc& desc) = 0;
+  virtual void Destroy() = 0;
+  // Null while no window exists.
+  virtual void* Handle() = 0;
+  virtual void SetTitle(const char* title) = 0;
+  // Loads the icon image of that name; an unknown name leaves the icon as it is.
+  virtual void SetIcon(const char* name) = 0;
+  // Places the window for the mode: windowed at the rectangle, or covering the desktop.
+  virtual void ApplyMode(bool windowed, const WindowRect& windowedRect) = 0;
+  virtual WindowRect CurrentRect() = 0;
+  virtual void Minimize() = 0;
+  virtual void DesktopSize(int* width, int* height) = 0;
+
+  // Takes one pending message; false when none is waiting.
+  virtual bool PollMessage(WindowMessage* message) = 0;
+
+  virtual CursorHandle ArrowCursor() = 0;
+  // Shows that cursor over the window; null hides it.
+  virtual void ShowCursor(CursorHandle cursor) = 0;
+
+  // The cursor position in client pixels; true when it lies over this window's client area.
+  virtual bool CursorPosition(int* x, int* y) = 0;
+  virtual void WarpMouse(int x, int y) = 0;
+  virtual void CaptureMouse(bool capture) = 0;
+
+  // Held state of a virtual key (mouse buttons 1, 2, 4 included) and the toggle state of
+  // Caps Lock (0x14), Num Lock (0x90) and Scroll Lock (0x91).
+  virtual bool KeyHeld(int virtualKey) = 0;
+  virtual bool KeyToggled(int virtualKey) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The engine on the real desktop services: an SDL window opened headless, the loop driven for a
+// few frames by a frame function that stops it, and the window closed again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "PinLibraries.h"
+#include "engine/VELA.h"
+
+namespace {
+
+VELA* g_vela = nullptr;
+int g_frames = 0;
+
+bool CountFrames() { return ++g_frames == 5; }
+
+TEST(DesktopLoop, RealWindowRunsFramesUntilTheFrameFunctionStops) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  g_vela = velaAcquire(VELA_VERSION);
+  g_vela->State_SetBool(velaBool_Windowed, true);
+  g_vela->State_SetInt(velaInt_ScreenWidth, 320);
+  g_vela->State_SetInt(velaInt_ScreenHeight, 240);
+  g_vela->State_SetInt(velaInt_FrameRate, 100);
+  g_vela->State_SetFunc(velaFunc_Frame, CountFrames);
+  ASSERT_TRUE(g_vela->System_Initiate()) << g_vela->System_GetLastError();
+  testsupport::PinLoadedLibraries();
+  EXPECT_NE(nullptr, g_vela->State_GetWindow(velaHwnd_Window));
+  EXPECT_TRUE(g_vela->System_Start());
+  EXPECT_EQ(5, g_frames);
+  EXPECT_GT(g_vela->Timer_TotalTime(), 0.0f);
+  g_vela->System_Finish();
+  EXPECT_EQ(nullptr, g_vela->State_GetWindow(velaHwnd_Window));
+  g_vela->System_Release();
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "PinLibraries.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+namespace testsupport {
+
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace testsupport
