@@ -1,0 +1,29 @@
+// The localised texts the player reads, looked up by key. A few keys have built-in texts so the
+// display-mode warnings read well even when the language file lacks them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class velaStringTable;
+
+namespace Tamberin {
+
+class CStringTable {
+ public:
+  static CStringTable& Instance();
+
+  // Replaces the held table by the file's (an unreadable file gives an empty one) plus the
+  // built-in keys the file lacks.
+  void Load(const std::string& path);
+  // "$ NO STRING $" followed by the key when the key is missing; without a table the prefix alone.
+  std::string GetString(const std::string& key) const;
+  bool HasString(const std::string& key) const;
+
+ private:
+  CStringTable() = default;
+
+  std::shared_ptr<velaStringTable> table_;
+};
+
+}  // namespace Tamberin

@@ -1,0 +1,21 @@
+// Taking paths apart and testing them. Paths come in two forms: generic with '/' between
+// components and native with '\'; either separator is accepted on input.
+#pragma once
+
+#include <string>
+
+namespace Tamberin {
+
+// Puts the program's folder in front of a relative path, then writes it in native form.
+void MakeAbsolutePath(std::string& path);
+// The leaf's extension without its dot ("png"), empty when there is none.
+std::string ExtractFileExtention(const std::string& path);
+// The leaf without its extension.
+std::string ExtractFileName(const std::string& path);
+// The generic form without the leaf ("a/b" for "a\b\c.png").
+std::string ExtractFilePath(const std::string& path);
+bool FileExists(const std::string& path);
+// Native form, lower-cased: the key texture caches use.
+std::string ToLowerPath(const std::string& path);
+
+}  // namespace Tamberin
