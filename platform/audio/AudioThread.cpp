@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-// A tenth of the shortest stream buffer, so a pass that comes late still finds sound queued.
+// Far shorter than one stream buffer lasts, so a pass that comes late still finds sound queued.
 constexpr std::chrono::milliseconds kPeriod(10);
 
 }  // namespace

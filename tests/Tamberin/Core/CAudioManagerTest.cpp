@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AudioFiles.h"
+#include "platform/audio/AudioLibrary.h"
 #include "platform/audio/OpenAlLoopbackDevice.h"
 #include "platform/fake/FakeAudioDevice.h"
 
@@ -95,6 +96,13 @@ TEST(AudioManagerWithoutDevice, LoadsReportSuccessAndEverythingElseIsQuiet) {
   manager.Update(0.1f);
   EXPECT_EQ("", manager.GetCurrentMusicTrackName());
   EXPECT_EQ("", manager.GetCurrentAmbientSoundName());
+}
+
+TEST(AudioManagerDevice, OpensTheSharedDefaultDeviceWhenThereIsOne) {
+  Tamberin::CAudioManager manager;
+  manager.OpenDevice();
+  // With an output (CI's null driver) both are the one shared device; without, both are null.
+  EXPECT_EQ(platform::AdrOpenDevice(), manager.GetDevice());
 }
 
 TEST_F(AudioManager, ANullDeviceLeavesTheHeldOne) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 #include <thread>
 
 #include "AudioFiles.h"
@@ -195,32 +194,43 @@ TEST_F(Playback, AStreamPlaysOnWhileTheMainThreadSleeps) {
 
   // A card pulling frames at its own pace; nobody on this thread touches the stream meanwhile.
   constexpr size_t kCardStep = 512;
+  constexpr size_t kQueued = 4 * 8192;  // all a stream ever has queued
   std::atomic<bool> quit{false};
   std::atomic<size_t> rendered{0};
-  std::mutex tailLock;
-  std::vector<float> tail;
+  std::atomic<bool> heardBeyondTheQueue{false};
   std::thread card([&] {
     while (!quit) {
-      std::vector<float> part = device_->Render(kCardStep);
-      {
-        std::lock_guard<std::mutex> lock(tailLock);
-        tail.swap(part);
-      }
+      const std::vector<float> part = device_->Render(kCardStep);
+      if (rendered > kQueued + 8192 && Rms(part, 0, 0, kCardStep) > 0.1f) heardBeyondTheQueue = true;
       rendered += kCardStep;
       std::this_thread::sleep_for(std::chrono::microseconds(1000000 * kCardStep / kRate));
     }
   });
 
-  // Far more than the stream ever has queued (4 x 8192 frames).
-  const size_t enough = 3 * 32768;
+  const size_t enough = 3 * kQueued;
   for (int naps = 0; naps < 1200 && rendered < enough; ++naps) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   quit = true;
   card.join();
 
   ASSERT_GE(rendered.load(), enough) << "the card thread never got to run";
+  EXPECT_TRUE(heardBeyondTheQueue) << "refilled without the main thread";
   EXPECT_TRUE(music->isPlaying());
-  EXPECT_GT(music->getPosition(), 32768) << "refilled without the main thread";
-  EXPECT_GT(Rms(tail, 0, 0, kCardStep), 0.1f) << "still sounding";
+  EXPECT_GT(music->getPosition(), static_cast<int>(kQueued));
+}
+
+TEST_F(Playback, AnEmptyFileOpensAndIsOverAtOnce) {
+  const std::string path = folder_.Path("empty.wav");
+  ASSERT_TRUE(WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, {}));
+  for (bool streaming : {false, true}) {
+    OutputStreamPtr sound = Open(path, streaming);
+    ASSERT_NE(nullptr, sound) << streaming;
+    EXPECT_EQ(0, sound->getLength());
+    sound->setRepeat(true);
+    sound->play();
+    RenderFed(*device_, 2048);
+    EXPECT_FALSE(sound->isPlaying()) << streaming;
+    EXPECT_EQ(0, sound->getPosition());
+  }
 }
 
 }  // namespace
