@@ -32,7 +32,6 @@ class FakeOutputStream final : public OutputStream {
   const std::vector<std::string>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   float Volume() const { return volume_; }
-  bool Repeat() const { return repeat_; }
   bool Streaming() const { return streaming_; }
 
  private:
