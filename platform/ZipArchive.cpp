@@ -100,7 +100,7 @@ bool ZipArchive::ReadCurrent(std::string_view password, HeapBlock* content, std:
   const uint64_t header = encrypted ? ZipCrypto::kHeaderSize : 0;
   const uint64_t packed = info.compressed_size;
   const uint64_t size = info.uncompressed_size;
-  const bool sizesFit = packed <= fileSize_ && packed >= header && size <= UINT32_MAX &&
+  const bool sizesFit = packed <= fileSize_ && packed >= header && packed <= UINT32_MAX && size <= UINT32_MAX &&
                         (info.compression_method == kStored ? size == packed - header
                                                             : size <= (packed - header) * kMaxDeflateRatio + 16);
   if (!sizesFit) {
