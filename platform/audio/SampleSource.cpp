@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Paths.h"
 #include "platform/audio/StereoMix.h"
 
 namespace platform {
@@ -18,7 +19,8 @@ constexpr size_t kRawSamples = 1 << 16;
 SampleSourcePtr SampleSource::Open(const char* filename) {
   if (!filename) return nullptr;
   SF_INFO info{};
-  SNDFILE* file = sf_open(filename, SFM_READ, &info);
+  // Content names its files with either separator and in any letter case.
+  SNDFILE* file = sf_open(ResolvePath(filename).c_str(), SFM_READ, &info);
   if (!file) return nullptr;
   if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
     sf_close(file);

@@ -67,6 +67,17 @@ TEST(SampleSource, MixesManyChannelsDownToStereo) {
   EXPECT_FLOAT_EQ(0.0f, stereo[1]);
 }
 
+TEST(SampleSource, NamesMatchIgnoringCaseAndSeparatorKind) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteAudio(folder.Path("Click.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+                         std::vector<float>(100, 0.1f)));
+  std::string name = folder.Path("CLICK.WAV");
+  name.replace(name.rfind('/'), 1, "\\");
+  platform::SampleSourcePtr source = platform::AdrOpenSampleSource(name.c_str());
+  ASSERT_NE(nullptr, source);
+  EXPECT_EQ(100, source->getLength());
+}
+
 TEST(SampleSource, FilesThatAreNotDecodableAudioOpenAsNull) {
   TempFolder folder;
   WriteBytes(folder.Path("text.wav"), "this is not a sound at all, only some words in a file\n");
