@@ -38,7 +38,8 @@ constexpr Keyword kKeywords[] = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexLetter(char c) { return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool EndsIdentifier(char c) { return std::strchr(" \t\r\n,:={}", c) != nullptr; }
+// A zero byte is part of an identifier: strchr would find the terminator for it.
+bool EndsIdentifier(char c) { return c != '\0' && std::strchr(" \t\r\n,:={}", c) != nullptr; }
 
 }  // namespace
 

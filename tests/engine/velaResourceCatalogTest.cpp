@@ -19,12 +19,16 @@ class velaResourceCatalogTest : public EngineFixture {
     std::ofstream out(TempPath(name), std::ios::binary);
     out << text;
   }
-  // Parses a script and returns the log lines it wrote.
+  // Parses a script and returns the log lines it wrote, without the indented detail lines a
+  // failed fetch adds.
   std::vector<std::string> Parse(velaResourceCatalog& catalog, const std::string& text) {
     Write("main.res", text);
     vela->State_SetText(velaText_LogFile, "test.log");
     catalog.ParseScript("main.res");
-    return LogLines();
+    std::vector<std::string> lines;
+    for (const std::string& line : LogLines())
+      if (line.compare(0, 2, "  ") != 0) lines.push_back(line);
+    return lines;
   }
   template <typename T>
   T* Find(velaResourceCatalog& catalog, int kind, const char* name) {

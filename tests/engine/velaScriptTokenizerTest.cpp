@@ -30,7 +30,7 @@ class velaScriptTokenizerTest : public ::testing::Test {
 
 TEST_F(velaScriptTokenizerTest, TokenTable) {
   struct Case {
-    const char* text;
+    std::string text;
     Tokens tokens;
   };
   const Case cases[] = {
@@ -49,6 +49,9 @@ TEST_F(velaScriptTokenizerTest, TokenTable) {
       {"texture Texture sprite Sprite", {{TTPAR_TEXTURE, "texture"}, {TTRES_TEXTURE, "Texture"},
                                          {TTPAR_SPRITE, "sprite"}, {TTRES_SPRITE, "Sprite"}}},
       {"\"unterminated", {{TTSTRING, "unterminated"}}},
+      // A zero byte stays inside its identifier (read back here as a C string) instead of
+      // stalling the tokenizer.
+      {std::string("a\0b c", 5), {{TTSTRING, "a"}, {TTSTRING, "c"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.tokens, Read(c.text)) << c.text;
 }
