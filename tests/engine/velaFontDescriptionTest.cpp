@@ -144,7 +144,9 @@ TEST(velaFontDescription, SurvivesMutatedInput) {
     velaFontDescription description;
     description.Parse(bytes.get(), input.size());
     for (const Entry& e : description.Entries()) {
-      if (e.kind == Entry::LETTER) ASSERT_TRUE(e.code >= 0 && e.code <= 255);
+      if (e.kind == Entry::LETTER) {
+        ASSERT_TRUE(e.code >= 0 && e.code <= 255);
+      }
     }
   }
 }
