@@ -1,7 +1,8 @@
 // The engine singleton. Its operations are spread over a few source files by family: this
 // object's lifetime and log (VELA_Impl.cpp), states (VELA_Impl_States.cpp), window and main loop
-// (VELA_Impl_Loop.cpp, VELA_Impl_Window.cpp), input (VELA_Impl_Input.cpp), and the families that
-// are not built yet (VELA_Impl_Pending.cpp).
+// (VELA_Impl_Loop.cpp, VELA_Impl_Window.cpp), input (VELA_Impl_Input.cpp), files, packs, ini and
+// random numbers (VELA_Impl_Files.cpp), and the families that are not built yet
+// (VELA_Impl_Pending.cpp).
 #pragma once
 
 #include <array>
@@ -11,8 +12,11 @@
 #include <string>
 
 #include "engine/VELA.h"
+#include "engine/velaFileSearch.h"
 #include "engine/velaFrameSmoother.h"
+#include "engine/velaIniFile.h"
 #include "engine/velaLog.h"
+#include "engine/velaResourceLoader.h"
 #include "platform/Services.h"
 
 class VELA_Impl final : public VELA {
@@ -214,6 +218,11 @@ class VELA_Impl final : public VELA {
 
   // Files.
   std::string iniFile_;
+
+  // Files, packs, listing, ini and random numbers: the fetch lock lives in the loader.
+  velaResourceLoader resources_{log_};
+  velaFileSearch search_;
+  velaIniFile ini_{log_};
 
   // Sound settings.
   bool soundEnabled_ = true;

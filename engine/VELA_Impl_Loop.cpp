@@ -71,7 +71,7 @@ void VELA_Impl::WriteStartupLog() {
 
 void VELA_Impl::System_Finish() {
   System_WriteLog("\nFinishing..");
-  Resource_ListFiles(nullptr);  // a listing in progress ends with the window
+  search_.Close();  // a listing in progress ends with the window
   ClearInputQueue();
   DoneSound();
   DoneGraphics();

@@ -1,43 +1,6 @@
 // Operation families whose parts are not built yet: each does nothing and returns its failure
 // value, so callers already link and behave as on a machine without that facility.
-#include <cstdlib>
-
 #include "engine/VELA_Impl.h"
-
-// Files, packs, ini and random numbers.
-void* VELA_Impl::Resource_Fetch(const char* name, uint32_t*) {
-  PostError(std::string("Can't load resource: ") + (name ? name : ""));
-  return nullptr;
-}
-void VELA_Impl::Resource_Discard(void* buffer) { std::free(buffer); }
-bool VELA_Impl::Pack_Attach(const char*, const char*) { return false; }
-void VELA_Impl::Pack_Detach(const char*) {}
-void VELA_Impl::Pack_DetachAll() {}
-
-const char* VELA_Impl::Resource_FullPath(const char* name) {
-  if (!name) {
-    pathBuffer_ = appFolder_;
-  } else if (name[0] == '\\' || name[0] == '/' || (name[0] && name[1] == ':')) {
-    pathBuffer_ = name;
-  } else {
-    pathBuffer_ = appFolder_ + name;
-  }
-  for (char& c : pathBuffer_)
-    if (c == '\\') c = '/';
-  return pathBuffer_.c_str();
-}
-
-const char* VELA_Impl::Resource_ListFiles(const char*) { return nullptr; }
-const char* VELA_Impl::Resource_ListFolders(const char*) { return nullptr; }
-void VELA_Impl::Ini_WriteInt(const char*, const char*, int) {}
-int VELA_Impl::Ini_ReadInt(const char*, const char*, int defaultValue) { return defaultValue; }
-void VELA_Impl::Ini_WriteFloat(const char*, const char*, float) {}
-float VELA_Impl::Ini_ReadFloat(const char*, const char*, float defaultValue) { return defaultValue; }
-void VELA_Impl::Ini_WriteText(const char*, const char*, const char*) {}
-const char* VELA_Impl::Ini_ReadText(const char*, const char*, const char* defaultValue) { return defaultValue; }
-void VELA_Impl::Random_SetSeed(int) {}
-int VELA_Impl::Random_NextInt(int min, int) { return min; }
-float VELA_Impl::Random_NextFloat(float min, float) { return min; }
 
 // Engine sound.
 bool VELA_Impl::InitSound() { return true; }
