@@ -28,9 +28,8 @@ velaFont::velaFont(const char* fileName, bool mipmaps) {
   uint32_t size = 0;
   void* data = vela_->Resource_Fetch(fileName, &size);
   if (!data) return;
-  const std::string text(static_cast<const char*>(data), size);
+  Load(static_cast<const char*>(data), size, fileName ? fileName : "", mipmaps);
   vela_->Resource_Discard(data);
-  Load(text.data(), text.size(), fileName, mipmaps);
 }
 
 velaFont::velaFont(velaTexture texture) : texture_(texture) {

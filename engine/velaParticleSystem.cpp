@@ -15,8 +15,8 @@ velaParticleSystem::velaParticleSystem(const char* fileName, velaSprite* sprite)
   uint32_t size = 0;
   if (void* data = vela_->Resource_Fetch(fileName, &size)) {
     if (!info.Decode(data, size))
-      vela_->System_WriteLog("Particle system %s has %u bytes instead of %u; it emits nothing.", fileName,
-                             unsigned(size), unsigned(velaParticleSystemInfo::kFileSize));
+      vela_->System_WriteLog("Particle system %s has %u bytes instead of %u; it emits nothing.",
+                             fileName ? fileName : "", unsigned(size), unsigned(velaParticleSystemInfo::kFileSize));
     vela_->Resource_Discard(data);
   }
   info.sprite = sprite;

@@ -65,5 +65,5 @@ class velaParticleSystem {
   int alive_ = 0;
   velaRect box_;
   bool tracking_ = false;
-  std::array<Particle, kMaxParticles> particles_;
+  std::array<Particle, kMaxParticles> particles_{};
 };
