@@ -40,8 +40,8 @@ TEST(velaFontDescription, HeaderMustBeTheWholeFirstLine) {
 
 TEST(velaFontDescription, LinesEndWithCrLfOrBoth) {
   for (const char* eol : {"\n", "\r", "\r\n"}) {
-    const std::string text = std::string("[VELAFONT]") + eol + "Bitmap = a.png" + eol + eol + "Char=\"A\",1,2,3,4,-1,-2" +
-                             eol + "Char=42,5,6,7,8,9,10";
+    const std::string text = std::string("[VELAFONT]") + eol + "Bitmap = a.png" + eol + eol +
+                             "Char=\"A\",1,2,3,4,-1,-2" + eol + "Char=42,5,6,7,8,9,10";
     const std::vector<Entry> entries = Parse(text);
     ASSERT_EQ(3u, entries.size()) << "line end " << int(eol[0]);
     EXPECT_EQ(Entry::BITMAP, entries[0].kind);
@@ -92,17 +92,17 @@ TEST(velaFontDescription, LetterLines) {
 
 TEST(velaFontDescription, MalformedLinesAreReportedInPlace) {
   const char* malformed[] = {
-      "Char=\"A\",1,2,3,4,5",          // five numbers
-      "Char=\"A\"",                    // none
-      "Char=\"A",                      // no closing quote
-      "Char=\"",                       // nothing after the quote
-      "Char\"A\",1,2,3,4,5,6",         // no '='
-      "Char=,1,2,3,4,5,6",             // no code
-      "Char=41,1,2,3,4,5,x",           // not a number
-      "Char=41,1,2,3,4,5,99999999999", // beyond int
-      "Char=41 1,2,3,4,5,6",           // no comma
-      "Bitmap",                        // no '='
-      "Bitmap =   ",                   // no name
+      "Char=\"A\",1,2,3,4,5",           // five numbers
+      "Char=\"A\"",                     // none
+      "Char=\"A",                       // no closing quote
+      "Char=\"",                        // nothing after the quote
+      "Char\"A\",1,2,3,4,5,6",          // no '='
+      "Char=,1,2,3,4,5,6",              // no code
+      "Char=41,1,2,3,4,5,x",            // not a number
+      "Char=41,1,2,3,4,5,99999999999",  // beyond int
+      "Char=41 1,2,3,4,5,6",            // no comma
+      "Bitmap",                         // no '='
+      "Bitmap =   ",                    // no name
   };
   for (const char* line : malformed) {
     const std::vector<Entry> entries = Parse(std::string("[VELAFONT]\nChar=\"B\",0,0,1,1,0,0\n") + line);
@@ -136,7 +136,8 @@ TEST(velaFontDescription, BuiltInDescriptionHasEveryCodeFrom32To255) {
 }
 
 TEST(velaFontDescription, SurvivesMutatedInput) {
-  const std::string seed = std::string(velaSystemFontDescription, 2000) + "\nBitmap = x.png\r\nChar=\"\"\",1,2,3,4,5,6\r";
+  const std::string seed =
+      std::string(velaSystemFontDescription, 2000) + "\nBitmap = x.png\r\nChar=\"\"\",1,2,3,4,5,6\r";
   testsupport::ByteMutator mutator(0x5EED);
   for (int i = 0; i < 4000; ++i) {
     const std::string input = i == 0 ? seed : mutator.Mutate(seed);

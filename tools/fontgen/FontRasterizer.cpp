@@ -17,7 +17,7 @@ FontRasterizer::FontRasterizer(const std::string& fontPath, int lineHeight) {
   ok_ = true;
 }
 
-Glyph FontRasterizer::Render(char32_t codePoint) const {
+FontRasterizer::Glyph FontRasterizer::Render(char32_t codePoint) const {
   const int index = codePoint ? stbtt_FindGlyphIndex(&font_, int(codePoint)) : 0;
   Glyph glyph;
   int advanceWidth, leftSideBearing;
@@ -31,8 +31,7 @@ Glyph FontRasterizer::Render(char32_t codePoint) const {
   glyph.height = y1 - y0;
   if (glyph.width > 0 && glyph.height > 0) {
     glyph.coverage.assign(size_t(glyph.width) * size_t(glyph.height), 0);
-    stbtt_MakeGlyphBitmap(&font_, glyph.coverage.data(), glyph.width, glyph.height, glyph.width, scale_, scale_,
-                          index);
+    stbtt_MakeGlyphBitmap(&font_, glyph.coverage.data(), glyph.width, glyph.height, glyph.width, scale_, scale_, index);
   } else {
     glyph.width = glyph.height = 0;
   }

@@ -1,20 +1,20 @@
 // Renders single glyphs of a TrueType font into coverage bitmaps at a fixed line height.
 #pragma once
 
+#include <stb_truetype.h>
+
 #include <string>
 #include <vector>
 
-#include <stb_truetype.h>
-
-struct Glyph {
-  int advance = 0;              // pixels the pen moves
-  int left = 0, top = 0;        // bitmap's top-left relative to the pen on the baseline
-  int width = 0, height = 0;    // bitmap size
-  std::vector<unsigned char> coverage;  // width x height, row-major
-};
-
 class FontRasterizer {
  public:
+  struct Glyph {
+    int advance = 0;                      // pixels the pen moves
+    int left = 0, top = 0;                // bitmap's top-left relative to the pen on the baseline
+    int width = 0, height = 0;            // bitmap size
+    std::vector<unsigned char> coverage;  // width x height, row-major
+  };
+
   // lineHeight: pixels from the highest ascender to the lowest descender.
   FontRasterizer(const std::string& fontPath, int lineHeight);
 

@@ -6,7 +6,7 @@
 GlyphAtlas::GlyphAtlas(int width, int cellHeight, int baseline)
     : width_(width), cellHeight_(cellHeight), baseline_(baseline) {}
 
-bool GlyphAtlas::Add(unsigned char code, const Glyph& glyph) {
+bool GlyphAtlas::Add(unsigned char code, const FontRasterizer::Glyph& glyph) {
   // The cell spans the pen's travel and any ink outside it, plus a pixel either side.
   const int inkLeft = std::min(0, glyph.left);
   const int inkRight = std::max(glyph.advance, glyph.left + glyph.width);
@@ -50,8 +50,8 @@ std::string GlyphAtlas::Description(const std::string& bitmap) const {
     else
       std::snprintf(code, sizeof code, "%02X", letter.code);
     char line[96];
-    std::snprintf(line, sizeof line, "Char=%s,%d,%d,%d,%d,%d,%d\n", code, letter.x, letter.y, letter.width,
-                  cellHeight_, letter.pre, letter.post);
+    std::snprintf(line, sizeof line, "Char=%s,%d,%d,%d,%d,%d,%d\n", code, letter.x, letter.y, letter.width, cellHeight_,
+                  letter.pre, letter.post);
     text += line;
   }
   return text;

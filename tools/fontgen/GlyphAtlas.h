@@ -13,7 +13,7 @@ class GlyphAtlas {
   GlyphAtlas(int width, int cellHeight, int baseline);
 
   // False when the letter does not fit in the rows of the given height limit.
-  bool Add(unsigned char code, const Glyph& glyph);
+  bool Add(unsigned char code, const FontRasterizer::Glyph& glyph);
   // Rows used so far, in pixels.
   int UsedHeight() const { return cursorY_ + (cursorX_ > 0 ? cellHeight_ : 0); }
   // The image cut or padded to the height (transparent).

@@ -6,13 +6,13 @@
 //       two that fits
 //   vela_fontgen <font.ttf> <cell height> <image width> <image height> --embed <out.cpp>
 //       writes the built-in font's source: its description (no Bitmap line) and its PNG bytes
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <stb_image_write.h>
 
 #include "FontRasterizer.h"
 #include "GlyphAtlas.h"
@@ -89,8 +89,9 @@ std::string BaseName(const std::string& path) {
 int main(int argc, char** argv) {
   const bool embed = argc == 7 && std::string(argv[5]) == "--embed";
   if (argc != 6 && !embed)
-    return Fail("usage: vela_fontgen <font.ttf> <cell height> <image width> <image height> "
-                "(<out.fnt> | --embed <out.cpp>)");
+    return Fail(
+        "usage: vela_fontgen <font.ttf> <cell height> <image width> <image height> "
+        "(<out.fnt> | --embed <out.cpp>)");
   const std::string fontPath = argv[1];
   const int cellHeight = std::atoi(argv[2]);
   const int width = std::atoi(argv[3]);
