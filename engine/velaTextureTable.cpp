@@ -23,11 +23,18 @@ void velaTextureTable::Attach(platform::GraphicsDevice* device) {
 
 void velaTextureTable::Detach() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (device_)
+  if (device_) {
+    ReleaseOrphans();
     for (auto& entry : entries_)
       if (entry.second.device) device_->ReleaseTexture(entry.second.device);
+  }
   entries_.clear();
   device_ = nullptr;
+}
+
+void velaTextureTable::ReleaseOrphans() {
+  for (platform::DeviceTexture texture : orphans_) device_->ReleaseTexture(texture);
+  orphans_.clear();
 }
 
 int velaTextureTable::SurfaceSide(int side) const {
@@ -159,7 +166,10 @@ void velaTextureTable::Remove(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto it = entries_.find(texture);
   if (it == entries_.end()) return;
-  if (it->second.device && device_) device_->ReleaseTexture(it->second.device);
+  if (it->second.device && OnDeviceThread())
+    device_->ReleaseTexture(it->second.device);
+  else if (it->second.device)
+    orphans_.push_back(it->second.device);
   entries_.erase(it);
 }
 
@@ -190,6 +200,7 @@ int velaTextureTable::Height(velaTexture texture, bool imageSize) {
 
 platform::DeviceTexture velaTextureTable::Resolve(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (!orphans_.empty() && OnDeviceThread()) ReleaseOrphans();
   Entry* entry = Find(texture);
   if (!entry) return 0;
   if (entry->pending && OnDeviceThread()) {

@@ -1,8 +1,10 @@
 // The engine's textures: 32-bit handles (0 = none, never reused) to device textures with their
-// surface size, format and, for textures made from images, the image size. Texture creation may
-// run on the texture preloader's thread: there the image is only decoded and kept, and the main
-// thread uploads it when the texture is first used. Locks hand out a CPU copy of level 0 with rows
-// of surface width x 4 bytes; unlocking a writable lock uploads the locked rectangle.
+// surface size, format and, for textures made from images, the image size. Only the thread that
+// attached the device talks to it. Loading from memory may run on the texture preloader's thread:
+// there the image is only decoded and kept, and the main thread uploads it when the texture is
+// first used; a texture deleted there is released on the main thread later. Locks hand out a CPU
+// copy of level 0 with rows of surface width x 4 bytes; unlocking a writable lock uploads the
+// locked rectangle.
 #pragma once
 
 #include <cstddef>
@@ -70,11 +72,13 @@ class velaTextureTable {
   velaTexture Insert(Entry entry);
   Entry* Find(velaTexture texture);
   bool OnDeviceThread() const { return device_ && std::this_thread::get_id() == deviceThread_; }
+  void ReleaseOrphans();
 
   std::mutex mutex_;
   platform::GraphicsDevice* device_ = nullptr;
   platform::DeviceCaps caps_;
   std::thread::id deviceThread_;
   std::unordered_map<velaTexture, Entry> entries_;
+  std::vector<platform::DeviceTexture> orphans_;  // deleted off the device thread, not released yet
   velaTexture next_ = 1;
 };

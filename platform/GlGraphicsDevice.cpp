@@ -9,8 +9,6 @@ namespace platform {
 namespace {
 
 constexpr Matrix4 kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-// Texture unit for uploads, so the two drawing stages keep their bindings.
-constexpr GLenum kUploadUnit = GL_TEXTURE2;
 
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
   Matrix4 r{};
@@ -25,21 +23,6 @@ Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
 
 // Surfaces keep row 0 at the top, so y is mirrored; depth 0..1 becomes GL's -1..1.
 constexpr Matrix4 kToGl = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
-
-GLenum InternalFormat(PixelFormat format) {
-  switch (format) {
-    case PixelFormat::R5G6B5: return GL_RGB565;
-    case PixelFormat::X1R5G5B5:
-    case PixelFormat::A1R5G5B5: return GL_RGB5_A1;
-    case PixelFormat::X8R8G8B8: return GL_RGB8;
-    case PixelFormat::A8R8G8B8: return GL_RGBA8;
-    case PixelFormat::DXT1: return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
-    case PixelFormat::DXT3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
-    case PixelFormat::DXT5: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-    case PixelFormat::Unknown: break;
-  }
-  return 0;
-}
 
 PixelFormat FromSdl(Uint32 format) {
   switch (format) {
@@ -70,17 +53,6 @@ GLenum GlBlend(BlendFactor factor) {
   return GL_ONE;
 }
 
-void ClearErrors() {
-  while (glGetError() != GL_NO_ERROR) {
-  }
-}
-
-int FullChain(int width, int height) {
-  int levels = 1;
-  for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
-  return levels;
-}
-
 }  // namespace
 
 GlGraphicsDevice::~GlGraphicsDevice() { Close(); }
@@ -103,10 +75,7 @@ void GlGraphicsDevice::Close() {
   program_ = nullptr;
   for (auto& entry : targetFramebuffers_) glDeleteFramebuffers(1, &entry.second);
   targetFramebuffers_.clear();
-  for (auto& entry : textures_) glDeleteTextures(1, &entry.first);
-  textures_.clear();
-  for (auto& entry : depthSurfaces_) glDeleteRenderbuffers(1, &entry.first);
-  depthSurfaces_.clear();
+  textures_.Clear();
   ReleaseVertexBuffer();
   ReleaseIndexBuffer();
   FreeBackBuffer();
@@ -190,7 +159,7 @@ bool GlGraphicsDevice::Reset(const PresentParams& params) {
 }
 
 bool GlGraphicsDevice::MakeBackBuffer(const PresentParams& params) {
-  const GLenum format = InternalFormat(params.format);
+  const GLenum format = GlTextureStore::InternalFormat(params.format);
   if (!format || IsCompressed(params.format) || params.width <= 0 || params.height <= 0) return false;
   params_ = params;
   glGenFramebuffers(1, &backFramebuffer_);
@@ -223,7 +192,7 @@ void GlGraphicsDevice::FreeBackBuffer() {
 
 bool GlGraphicsDevice::CreateVertexBuffer(int vertices) {
   if (!vertexArray_ || vertexBuffer_ || vertices <= 0) return false;
-  vertices_.assign(size_t(vertices) * kVertexBytes / sizeof(uint32_t), 0);
+  vertices_.assign(size_t(vertices) * kVertexBytes, 0);
   glBindVertexArray(vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -298,7 +267,7 @@ void GlGraphicsDevice::SetSampler(int stage, bool linear, bool clamp) {
 
 void GlGraphicsDevice::SetTexture(int stage, DeviceTexture texture) {
   if (stage < 0 || stage > 1) return;
-  if (texture && !textures_.count(texture)) texture = 0;
+  if (texture && !textures_.Find(texture)) texture = 0;
   if (bound_[stage] == texture) return;
   bound_[stage] = texture;
   glActiveTexture(GL_TEXTURE0 + GLenum(stage));
@@ -341,8 +310,8 @@ bool GlGraphicsDevice::SetRenderTarget(DeviceTexture colour, DepthSurface depth)
     BindSurface(backFramebuffer_, params_.width, params_.height);
     return true;
   }
-  const auto texture = textures_.find(colour);
-  if (texture == textures_.end() || (depth && !depthSurfaces_.count(depth))) return false;
+  const GlTextureStore::Info* texture = textures_.Find(colour);
+  if (!texture || (depth && !textures_.HasDepth(depth))) return false;
 
   GLuint& framebuffer = targetFramebuffers_[{colour, depth}];
   if (!framebuffer) {
@@ -357,7 +326,7 @@ bool GlGraphicsDevice::SetRenderTarget(DeviceTexture colour, DepthSurface depth)
       return false;
     }
   }
-  BindSurface(framebuffer, texture->second.width, texture->second.height);
+  BindSurface(framebuffer, texture->width, texture->height);
   return true;
 }
 
@@ -381,7 +350,7 @@ void GlGraphicsDevice::Clear(uint32_t argb, bool depth) {
 
 bool GlGraphicsDevice::PrepareDraw(int vertices) {
   if (!vertexBuffer_ || !currentFramebuffer_ || vertices <= 0 ||
-      size_t(vertices) * kVertexBytes > vertices_.size() * sizeof(uint32_t))
+      size_t(vertices) * kVertexBytes > vertices_.size())
     return false;
   const auto stage0 = !bound_[0]                       ? GlProgramCache::kNoTexture
                       : colorOp_ == ColorOp::Add ? GlProgramCache::kAdd
@@ -404,7 +373,7 @@ bool GlGraphicsDevice::PrepareDraw(int vertices) {
     program->textureVersion = textureVersion_;
   }
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const GLsizeiptr capacity = GLsizeiptr(vertices_.size() * sizeof(uint32_t));
+  const GLsizeiptr capacity = GLsizeiptr(vertices_.size());
   glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices) * kVertexBytes, vertices_.data());
   return true;
@@ -451,39 +420,8 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int* width,
   return true;
 }
 
-void GlGraphicsDevice::BindForUpload(GLuint texture) {
-  glActiveTexture(kUploadUnit);
-  glBindTexture(GL_TEXTURE_2D, texture);
-}
-
 DeviceTexture GlGraphicsDevice::CreateTexture(const TextureDesc& desc) {
-  const GLenum format = InternalFormat(desc.format);
-  if (!context_ || !format || desc.width <= 0 || desc.height <= 0 || desc.levels < 0) return 0;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (desc.width > maxSize || desc.height > maxSize) return 0;
-  if (desc.renderTarget && IsCompressed(desc.format)) return 0;
-  const int levels = desc.levels == 0 ? FullChain(desc.width, desc.height) : desc.levels;
-
-  ClearErrors();
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  BindForUpload(texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  if (!IsCompressed(desc.format)) {
-    // Start from transparent black so a fresh texture reads back the same everywhere.
-    const std::vector<uint32_t> zeros(size_t(desc.width) * size_t(desc.height), 0);
-    for (int level = 0; level < levels; ++level)
-      glTexImage2D(GL_TEXTURE_2D, level, GLint(format), std::max(1, desc.width >> level),
-                   std::max(1, desc.height >> level), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
-  }
-  if (glGetError() != GL_NO_ERROR) {
-    glDeleteTextures(1, &texture);
-    return 0;
-  }
-  textures_[texture] = TextureInfo{desc.format, desc.width, desc.height, levels};
-  return texture;
+  return context_ ? textures_.Create(desc) : 0;
 }
 
 void GlGraphicsDevice::ForgetFramebuffers(GLuint texture, GLuint depth) {
@@ -500,77 +438,36 @@ void GlGraphicsDevice::ForgetFramebuffers(GLuint texture, GLuint depth) {
 }
 
 void GlGraphicsDevice::ReleaseTexture(DeviceTexture texture) {
-  if (!textures_.erase(texture)) return;
+  if (!textures_.Find(texture)) return;
   ForgetFramebuffers(texture, 0);
   for (GLuint& bound : bound_)
     if (bound == texture) bound = 0;
-  glDeleteTextures(1, &texture);
+  textures_.Release(texture);
 }
 
 void GlGraphicsDevice::WriteTexture(DeviceTexture texture, int level, int x, int y, int width, int height,
                                     const uint32_t* pixels, int rowPixels) {
-  const auto it = textures_.find(texture);
-  if (it == textures_.end() || IsCompressed(it->second.format) || level < 0 || level >= it->second.levels) return;
-  const int levelWidth = std::max(1, it->second.width >> level);
-  const int levelHeight = std::max(1, it->second.height >> level);
-  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > levelWidth || y + height > levelHeight ||
-      rowPixels < width)
-    return;
-  BindForUpload(texture);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
-  glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  textures_.Write(texture, level, x, y, width, height, pixels, rowPixels);
 }
 
 bool GlGraphicsDevice::WriteCompressed(DeviceTexture texture, int level, const void* data, size_t size) {
-  const auto it = textures_.find(texture);
-  if (it == textures_.end() || !IsCompressed(it->second.format) || level < 0 || level >= it->second.levels)
-    return false;
-  const int width = std::max(1, it->second.width >> level);
-  const int height = std::max(1, it->second.height >> level);
-  if (size != LevelBytes(it->second.format, width, height)) return false;
-  ClearErrors();
-  BindForUpload(texture);
-  glCompressedTexImage2D(GL_TEXTURE_2D, level, InternalFormat(it->second.format), width, height, 0, GLsizei(size),
-                         data);
-  return glGetError() == GL_NO_ERROR;
+  return textures_.WriteCompressed(texture, level, data, size);
 }
 
-void GlGraphicsDevice::GenerateMipmaps(DeviceTexture texture) {
-  const auto it = textures_.find(texture);
-  if (it == textures_.end() || IsCompressed(it->second.format) || it->second.levels < 2) return;
-  BindForUpload(texture);
-  glGenerateMipmap(GL_TEXTURE_2D);
-}
+void GlGraphicsDevice::GenerateMipmaps(DeviceTexture texture) { textures_.GenerateMipmaps(texture); }
 
 bool GlGraphicsDevice::ReadTexture(DeviceTexture texture, std::vector<uint32_t>* pixels) {
-  const auto it = textures_.find(texture);
-  if (it == textures_.end() || IsCompressed(it->second.format)) return false;
-  pixels->assign(size_t(it->second.width) * size_t(it->second.height), 0);
-  BindForUpload(texture);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
-  return true;
+  return textures_.Read(texture, pixels);
 }
 
 DepthSurface GlGraphicsDevice::CreateDepthSurface(int width, int height) {
-  if (!context_ || width <= 0 || height <= 0) return 0;
-  ClearErrors();
-  GLuint surface = 0;
-  glGenRenderbuffers(1, &surface);
-  glBindRenderbuffer(GL_RENDERBUFFER, surface);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-  if (glGetError() != GL_NO_ERROR) {
-    glDeleteRenderbuffers(1, &surface);
-    return 0;
-  }
-  depthSurfaces_[surface] = {width, height};
-  return surface;
+  return context_ ? textures_.CreateDepth(width, height) : 0;
 }
 
 void GlGraphicsDevice::ReleaseDepthSurface(DepthSurface surface) {
-  if (!depthSurfaces_.erase(surface)) return;
+  if (!textures_.HasDepth(surface)) return;
   ForgetFramebuffers(0, surface);
-  glDeleteRenderbuffers(1, &surface);
+  textures_.ReleaseDepth(surface);
 }
 
 }  // namespace platform

@@ -8,10 +8,10 @@
 #include <epoxy/gl.h>
 
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/GlProgramCache.h"
+#include "platform/GlTextureStore.h"
 #include "platform/GraphicsDevice.h"
 
 namespace platform {
@@ -74,16 +74,8 @@ class GlGraphicsDevice final : public GraphicsDevice {
   void ReleaseDepthSurface(DepthSurface surface) override;
 
  private:
-  struct TextureInfo {
-    PixelFormat format;
-    int width;
-    int height;
-    int levels;
-  };
-
   bool MakeBackBuffer(const PresentParams& params);
   void FreeBackBuffer();
-  void BindForUpload(GLuint texture);
   void ForgetFramebuffers(GLuint texture, GLuint depth);
   void BindSurface(GLuint framebuffer, int width, int height);
   void ApplyViewport();
@@ -101,12 +93,11 @@ class GlGraphicsDevice final : public GraphicsDevice {
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   GLuint samplers_[2] = {0, 0};
-  std::vector<uint32_t> vertices_;  // 8 words a vertex
+  std::vector<unsigned char> vertices_;
   std::vector<uint16_t> indices_;
   int indexCount_ = 0;
 
-  std::unordered_map<GLuint, TextureInfo> textures_;
-  std::unordered_map<GLuint, std::pair<int, int>> depthSurfaces_;
+  GlTextureStore textures_;
   std::map<std::pair<GLuint, GLuint>, GLuint> targetFramebuffers_;
 
   GlProgramCache programs_;

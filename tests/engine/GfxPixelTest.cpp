@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,24 @@ class GfxPixelTest : public ::testing::Test {
     vela->State_SetBool(velaBool_Windowed, true);
     vela->State_SetInt(velaInt_ScreenWidth, kWidth);
     vela->State_SetInt(velaInt_ScreenHeight, kHeight);
+    vela->SetAppFolder(std::filesystem::temp_directory_path());
+    logName = "vela-gfx-" + std::to_string(getpid()) + ".log";
+    vela->State_SetText(velaText_LogFile, logName.c_str());
     ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
     testsupport::PinLoadedLibraries();
   }
 
-  void TearDown() override { vela->System_Release(); }
+  void TearDown() override {
+    vela->System_Release();
+    std::filesystem::remove(std::filesystem::temp_directory_path() / logName);
+  }
+
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(std::filesystem::temp_directory_path() / logName);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
 
   std::vector<uint32_t> Screen() {
     std::vector<uint32_t> pixels;
@@ -60,6 +74,7 @@ class GfxPixelTest : public ::testing::Test {
 
   VELA_Impl* vela = nullptr;
   std::shared_ptr<platform::GraphicsDevice> device;
+  std::string logName;
 };
 
 int Channel(uint32_t color, int shift) { return int((color >> shift) & 0xFF); }
@@ -68,6 +83,20 @@ void ExpectNear(uint32_t expected, uint32_t actual, const char* what) {
   for (int shift : {16, 8, 0})
     EXPECT_NEAR(Channel(expected, shift), Channel(actual, shift), 2)
         << what << ": expected " << std::hex << expected << ", got " << actual;
+}
+
+TEST_F(GfxPixelTest, StartUpLogNamesTheRendererAndTheMode) {
+  const std::vector<std::string> lines = LogLines();
+  const auto line = [&](const std::string& prefix) {
+    for (const std::string& l : lines)
+      if (l.compare(0, prefix.size(), prefix) == 0) return l;
+    return std::string();
+  };
+  EXPECT_NE(std::string::npos, line("D3D Driver: ").find("OpenGL")) << line("D3D Driver: ");
+  EXPECT_GT(line("Description: ").size(), std::string("Description: ").size());
+  EXPECT_NE("", line("Version: "));
+  EXPECT_NE("", line("MaxSimultaneousTextures: "));
+  EXPECT_EQ("Mode: 64 x 48 x X8R8G8B8", line("Mode: "));
 }
 
 TEST_F(GfxPixelTest, ClearFillsTheBackBuffer) {

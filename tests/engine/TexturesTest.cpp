@@ -169,6 +169,17 @@ TEST_F(TexturesTest, TexturesLoadedOnAnotherThreadAreUploadedAtFirstUse) {
   EXPECT_EQ(std::vector<std::string>{"CreateTexture 4x4"}, graphics->Calls("CreateTexture"));
   ASSERT_EQ(1u, graphics->draws.size());
   EXPECT_EQ(graphics->textures.begin()->first, graphics->draws[0].texture[0]);
+
+  // Deleted over there, released here when the main thread next uses a texture.
+  std::thread deleter([&] { vela->Texture_Delete(texture); });
+  deleter.join();
+  EXPECT_EQ(0, vela->Texture_Width(texture, false));
+  EXPECT_TRUE(graphics->Calls("ReleaseTexture").empty());
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  quad.tex = vela->Texture_New(2, 2);
+  vela->Gfx_DrawQuad(&quad);
+  vela->Gfx_FinishScene();
+  EXPECT_EQ(1u, graphics->Calls("ReleaseTexture").size());
 }
 
 }  // namespace
