@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
