@@ -27,7 +27,8 @@ class velaTextureTable {
   // Releases every texture.
   void Detach();
 
-  // An empty A8R8G8B8 texture of one level; 0 when the device refuses.
+  // An empty A8R8G8B8 texture of one level; 0 when the device refuses or when called away from
+  // the device's thread.
   velaTexture CreateEmpty(int width, int height);
   // Decodes an image file in memory; on failure returns 0 and the message.
   velaTexture CreateFromMemory(const uint8_t* data, size_t size, bool mipmaps, std::string* error);
