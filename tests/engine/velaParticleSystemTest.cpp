@@ -117,6 +117,79 @@ TEST_F(velaParticleSystemTest, MovingEmitterLeavesATrailButStartAtDoesNot) {
   EXPECT_EQ(box.y2 * 2.0f, scaled.y2);
 }
 
+TEST_F(velaParticleSystemTest, RandomValuesAreDrawnInTheDocumentedOrder) {
+  velaSprite sprite(0, 0, 0, 4, 4);
+  sprite.SetHotSpot(2, 2);
+  velaParticleSystemInfo info = StillInfo(10, -1.0f, 0.0f);
+  info.fLifeMin = 2.0f;
+  info.fLifeMax = 4.0f;
+  info.fDirection = 0.5f;
+  info.fSpread = 1.0f;
+  info.fSpeedMin = 10.0f;
+  info.fSpeedMax = 20.0f;
+  info.fGravityMin = 5.0f;
+  info.fGravityMax = 7.0f;
+  info.fSizeStart = 1.0f;
+  info.fSizeEnd = 3.0f;
+  info.fSizeVar = 0.5f;
+  info.fSpinEnd = 2.0f;
+  info.fSpinVar = 1.0f;
+  info.colorStart = velaColorF(1.0f, 0.2f, 0.0f, 1.0f);
+  info.colorEnd = velaColorF(0.0f, 0.8f, 1.0f, 0.5f);
+  info.fColorVar = 1.0f;
+  info.fAlphaVar = 0.5f;
+  info.sprite = &sprite;
+  velaParticleSystem system(info);
+
+  vela->Random_SetSeed(99);
+  system.StartAt(100, 50);
+  system.Advance(0.1f);
+  ASSERT_EQ(1, system.GetParticlesAlive());
+  const std::vector<velaQuadVertex> born = DrawnVertices(system, 1.0f);
+  system.Stop(false);
+  system.Advance(0.25f);
+  const std::vector<velaQuadVertex> moved = DrawnVertices(system, 1.0f);
+
+  // The same draws again, in the order the emitter makes them.
+  vela->Random_SetSeed(99);
+  auto random = [&](float min, float max) { return vela->Random_NextFloat(min, max); };
+  const float terminal = random(2, 4);
+  random(0, 1);  // where on the path from the previous position: nowhere else to go here
+  const float x = 100 + random(-2, 2), y = 50 + random(-2, 2);
+  const float angle = random(0, 1) + 0.5f - 1.57079632679f - 0.5f;
+  const float speed = random(10, 20);
+  const float gravity = random(5, 7);
+  random(0, 0);  // radial
+  random(0, 0);  // tangential
+  const float size = random(1, 2), spin = random(0, 2);
+  velaColorF color;
+  color.r = random(1, 0);
+  color.g = random(0.2f, 0.8f);
+  color.b = random(0, 1);
+  color.a = random(1, 0.75f);
+
+  ASSERT_EQ(4u, born.size());
+  EXPECT_NEAR(x, (born[0].x + born[2].x) / 2, 1e-4f);
+  EXPECT_NEAR(y, (born[0].y + born[2].y) / 2, 1e-4f);
+  EXPECT_NEAR(4 * size, born[1].x - born[0].x, 1e-4f);
+  EXPECT_EQ(color.GetHWColor(), born[0].col);
+
+  const float dt = 0.25f;
+  const float vx = std::cos(angle) * speed, vy = std::sin(angle) * speed + dt * gravity;
+  const float movedSize = size + dt * ((3 - size) / terminal);
+  const float rotation = (spin + dt * ((2 - spin) / terminal)) * dt;
+  ASSERT_EQ(4u, moved.size());
+  EXPECT_NEAR(x + dt * vx, (moved[0].x + moved[2].x) / 2, 1e-3f);
+  EXPECT_NEAR(y + dt * vy, (moved[0].y + moved[2].y) / 2, 1e-3f);
+  EXPECT_NEAR(4 * movedSize, std::hypot(moved[1].x - moved[0].x, moved[1].y - moved[0].y), 1e-3f);
+  EXPECT_NEAR(rotation, std::atan2(moved[1].y - moved[0].y, moved[1].x - moved[0].x), 1e-4f);
+  const velaColorF perSecond((0 - color.r) / terminal, (0.8f - color.g) / terminal, (1 - color.b) / terminal,
+                             (0.5f - color.a) / terminal);
+  velaColorF movedColor = color;
+  movedColor += perSecond * dt;
+  EXPECT_EQ(movedColor.GetHWColor(), moved[0].col);
+}
+
 TEST_F(velaParticleSystemTest, SameSeedSameParticles) {
   velaParticleSystemInfo info = StillInfo(50, -1.0f, 3.0f);
   info.fSpread = 6.0f;
