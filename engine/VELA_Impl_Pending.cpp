@@ -39,36 +39,3 @@ float VELA_Impl::Voice_GetPos(velaVoice) { return -1.0f; }
 void VELA_Impl::Voice_SetPos(velaVoice, float) {}
 void VELA_Impl::Voice_Slide(velaVoice, float, int, int, float) {}
 bool VELA_Impl::Voice_IsSliding(velaVoice) { return false; }
-
-// Graphics, render targets, textures and screenshots. The device counts as present from start-up
-// to shutdown so the states that depend on it already follow their rules.
-bool VELA_Impl::InitGraphics() {
-  deviceReady_ = true;
-  return true;
-}
-void VELA_Impl::DoneGraphics() { deviceReady_ = false; }
-bool VELA_Impl::RestoreGraphics() { return gfxRestoreFunc_ ? gfxRestoreFunc_() : true; }
-void VELA_Impl::System_SaveScreenshot(const char*) {}
-bool VELA_Impl::Gfx_BeginScene(velaTarget) { return false; }
-void VELA_Impl::Gfx_FinishScene() {}
-void VELA_Impl::Gfx_ClearScreen(uint32_t) {}
-void VELA_Impl::Gfx_DrawLine(float, float, float, float, uint32_t, float) {}
-void VELA_Impl::Gfx_DrawTriangle(const velaTexturedTriangle*) {}
-void VELA_Impl::Gfx_DrawQuad(const velaTexturedQuad*) {}
-velaQuadVertex* VELA_Impl::Gfx_OpenBatch(int, velaTexture, velaTexture, int, int* maxPrimitives) {
-  if (maxPrimitives) *maxPrimitives = 0;
-  return nullptr;
-}
-void VELA_Impl::Gfx_CloseBatch(int) {}
-void VELA_Impl::Gfx_SetClipRect(int, int, int, int) {}
-void VELA_Impl::Gfx_SetViewTransform(float, float, float, float, float, float, float) {}
-velaTarget VELA_Impl::Target_New(int, int, bool) { return 0; }
-void VELA_Impl::Target_Delete(velaTarget) {}
-velaTexture VELA_Impl::Target_Texture(velaTarget) { return 0; }
-velaTexture VELA_Impl::Texture_New(int, int) { return 0; }
-velaTexture VELA_Impl::Texture_FromFile(const char*, uint32_t, bool) { return 0; }
-void VELA_Impl::Texture_Delete(velaTexture) {}
-int VELA_Impl::Texture_Width(velaTexture, bool) { return 0; }
-int VELA_Impl::Texture_Height(velaTexture, bool) { return 0; }
-uint32_t* VELA_Impl::Texture_LockPixels(velaTexture, bool, int, int, int, int) { return nullptr; }
-void VELA_Impl::Texture_UnlockPixels(velaTexture) {}
