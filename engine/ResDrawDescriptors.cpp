@@ -29,8 +29,6 @@ bool RQuadParams::Parse(velaScriptTokenizer& tokenizer, int param) {
 RSprite::RSprite(const RSprite& base)
     : ResDesc(base), quad(base.quad), hotX(base.hotX), hotY(base.hotY), flipX(base.flipX), flipY(base.flipY) {}
 
-RSprite::~RSprite() { Free(); }
-
 bool RSprite::ParseParam(velaScriptTokenizer& tokenizer, int param) {
   switch (param) {
     case TTPAR_HOTSPOT:
@@ -47,8 +45,6 @@ bool RSprite::ParseParam(velaScriptTokenizer& tokenizer, int param) {
 }
 
 RAnimation::RAnimation(const RAnimation& base) : RSprite(base), frames(base.frames), fps(base.fps), mode(base.mode) {}
-
-RAnimation::~RAnimation() { Free(); }
 
 bool RAnimation::ParseParam(velaScriptTokenizer& tokenizer, int param) {
   switch (param) {
@@ -79,8 +75,6 @@ RFont::RFont(const RFont& base)
       spacing(base.spacing),
       rotation(base.rotation) {}
 
-RFont::~RFont() { Free(); }
-
 bool RFont::ParseParam(velaScriptTokenizer& tokenizer, int param) {
   switch (param) {
     case TTPAR_FILENAME: filename = ReadStringValue(tokenizer); return true;
@@ -99,8 +93,6 @@ bool RFont::ParseParam(velaScriptTokenizer& tokenizer, int param) {
 
 RParticle::RParticle(const RParticle& base) : ResDesc(base), filename(base.filename), sprite(base.sprite) {}
 
-RParticle::~RParticle() { Free(); }
-
 bool RParticle::ParseParam(velaScriptTokenizer& tokenizer, int param) {
   switch (param) {
     case TTPAR_FILENAME: filename = ReadStringValue(tokenizer); return true;
@@ -111,8 +103,6 @@ bool RParticle::ParseParam(velaScriptTokenizer& tokenizer, int param) {
 
 RDistort::RDistort(const RDistort& base) : ResDesc(base), quad(base.quad), cols(base.cols), rows(base.rows) {}
 
-RDistort::~RDistort() { Free(); }
-
 bool RDistort::ParseParam(velaScriptTokenizer& tokenizer, int param) {
   if (param == TTPAR_MESH) {
     cols = ReadIntValue(tokenizer);
@@ -122,15 +112,79 @@ bool RDistort::ParseParam(velaScriptTokenizer& tokenizer, int param) {
   return quad.Parse(tokenizer, param) || ResDesc::ParseParam(tokenizer, param);
 }
 
-// The drawing classes these create are being built; until then nothing is created.
-velaResHandle RSprite::Get(velaResourceCatalog*) { return 0; }
-void RSprite::Free() {}
-void RSprite::Setup(velaSprite*) const {}
-velaResHandle RAnimation::Get(velaResourceCatalog*) { return 0; }
-void RAnimation::Free() {}
-velaResHandle RFont::Get(velaResourceCatalog*) { return 0; }
-void RFont::Free() {}
-velaResHandle RParticle::Get(velaResourceCatalog*) { return 0; }
-void RParticle::Free() {}
-velaResHandle RDistort::Get(velaResourceCatalog*) { return 0; }
-void RDistort::Free() {}
+void RSprite::Setup(velaSprite& sprite) const {
+  sprite.SetVertexColor(quad.color);
+  sprite.SetZ(quad.z);
+  sprite.SetBlendMode(quad.blend);
+  sprite.SetHotSpot(hotX, hotY);
+  sprite.SetFlip(flipX, flipY, false);
+}
+
+std::shared_ptr<velaSprite> RSprite::GetShared(velaResourceCatalog* catalog) {
+  if (!sprite_) {
+    const velaTexture texture = catalog->FetchTexture(quad.texture.c_str(), resgroup);
+    sprite_ = std::make_shared<velaSprite>(texture, quad.rect[0], quad.rect[1], quad.rect[2], quad.rect[3]);
+    Setup(*sprite_);
+  }
+  return sprite_;
+}
+
+velaResHandle RSprite::Get(velaResourceCatalog* catalog) {
+  return reinterpret_cast<velaResHandle>(GetShared(catalog).get());
+}
+
+void RSprite::Free() { sprite_.reset(); }
+
+velaResHandle RAnimation::Get(velaResourceCatalog* catalog) {
+  if (!animation_) {
+    const velaTexture texture = catalog->FetchTexture(quad.texture.c_str(), resgroup);
+    animation_ = std::make_unique<velaAnimation>(texture, frames, fps, quad.rect[0], quad.rect[1], quad.rect[2],
+                                                 quad.rect[3]);
+    Setup(*animation_);
+    animation_->SetMode(mode);
+  }
+  return reinterpret_cast<velaResHandle>(animation_.get());
+}
+
+void RAnimation::Free() { animation_.reset(); }
+
+velaResHandle RFont::Get(velaResourceCatalog*) {
+  if (!font_) {
+    font_ = std::make_unique<velaFont>(filename.c_str(), mipmap);
+    font_->SetTextColor(color);
+    font_->SetDepth(z);
+    font_->SetLetterBlend(blend);
+    font_->SetScale(scale);
+    font_->SetProportion(proportion);
+    font_->SetTracking(tracking);
+    font_->SetSpacing(spacing);
+    font_->SetRotation(rotation);
+  }
+  return reinterpret_cast<velaResHandle>(font_.get());
+}
+
+void RFont::Free() { font_.reset(); }
+
+velaResHandle RParticle::Get(velaResourceCatalog* catalog) {
+  if (!system_) {
+    auto* spriteDesc = dynamic_cast<RSprite*>(catalog->FindDescriptor(RES_SPRITE, sprite.c_str()));
+    std::shared_ptr<velaSprite> shared = spriteDesc ? spriteDesc->GetShared(catalog) : nullptr;
+    system_ = std::make_unique<velaParticleSystem>(filename.c_str(), std::move(shared));
+  }
+  return reinterpret_cast<velaResHandle>(system_.get());
+}
+
+void RParticle::Free() { system_.reset(); }
+
+velaResHandle RDistort::Get(velaResourceCatalog* catalog) {
+  if (!mesh_) {
+    mesh_ = std::make_unique<velaWarpMesh>(cols, rows);
+    mesh_->SetTexture(catalog->FetchTexture(quad.texture.c_str(), resgroup));
+    mesh_->SetTextureRect(quad.rect[0], quad.rect[1], quad.rect[2], quad.rect[3]);
+    mesh_->SetBlendMode(quad.blend);
+    mesh_->Clear(quad.color, quad.z);
+  }
+  return reinterpret_cast<velaResHandle>(mesh_.get());
+}
+
+void RDistort::Free() { mesh_.reset(); }

@@ -2,14 +2,15 @@
 // systems and warp meshes.
 #pragma once
 
-#include "engine/ResDesc.h"
-#include "engine/velaTypes.h"
+#include <memory>
 
-class velaSprite;
-class velaAnimation;
-class velaFont;
-class velaParticleSystem;
-class velaWarpMesh;
+#include "engine/ResDesc.h"
+#include "engine/velaAnimation.h"
+#include "engine/velaFont.h"
+#include "engine/velaParticleSystem.h"
+#include "engine/velaSprite.h"
+#include "engine/velaTypes.h"
+#include "engine/velaWarpMesh.h"
 
 // What sprites, animations and warp meshes share: a rectangle of a texture drawn in a colour.
 struct RQuadParams {
@@ -26,7 +27,6 @@ class RSprite : public ResDesc {
  public:
   RSprite() = default;
   RSprite(const RSprite& base);
-  ~RSprite() override;
   velaResHandle Get(velaResourceCatalog* catalog) override;
   void Free() override;
   bool ParseParam(velaScriptTokenizer& tokenizer, int param) override;
@@ -38,19 +38,21 @@ class RSprite : public ResDesc {
   bool flipX = false;
   bool flipY = false;
 
+  // Particle systems share the sprite, so freeing this group never pulls it from under them.
+  std::shared_ptr<velaSprite> GetShared(velaResourceCatalog* catalog);
+
  protected:
   // Applies the sprite parameters to a new sprite or animation.
-  void Setup(velaSprite* sprite) const;
+  void Setup(velaSprite& sprite) const;
 
  private:
-  velaSprite* sprite_ = nullptr;
+  std::shared_ptr<velaSprite> sprite_;
 };
 
 class RAnimation final : public RSprite {
  public:
   RAnimation() = default;
   RAnimation(const RAnimation& base);
-  ~RAnimation() override;
   velaResHandle Get(velaResourceCatalog* catalog) override;
   void Free() override;
   bool ParseParam(velaScriptTokenizer& tokenizer, int param) override;
@@ -61,14 +63,13 @@ class RAnimation final : public RSprite {
   int mode = 4;  // FORWARD, NOPINGPONG, LOOP
 
  private:
-  velaAnimation* animation_ = nullptr;
+  std::unique_ptr<velaAnimation> animation_;
 };
 
 class RFont final : public ResDesc {
  public:
   RFont() = default;
   RFont(const RFont& base);
-  ~RFont() override;
   velaResHandle Get(velaResourceCatalog* catalog) override;
   void Free() override;
   bool ParseParam(velaScriptTokenizer& tokenizer, int param) override;
@@ -86,14 +87,13 @@ class RFont final : public ResDesc {
   float rotation = 0.0f;
 
  private:
-  velaFont* font_ = nullptr;
+  std::unique_ptr<velaFont> font_;
 };
 
 class RParticle final : public ResDesc {
  public:
   RParticle() = default;
   RParticle(const RParticle& base);
-  ~RParticle() override;
   velaResHandle Get(velaResourceCatalog* catalog) override;
   void Free() override;
   bool ParseParam(velaScriptTokenizer& tokenizer, int param) override;
@@ -103,14 +103,13 @@ class RParticle final : public ResDesc {
   std::string sprite;
 
  private:
-  velaParticleSystem* system_ = nullptr;
+  std::unique_ptr<velaParticleSystem> system_;
 };
 
 class RDistort final : public ResDesc {
  public:
   RDistort() = default;
   RDistort(const RDistort& base);
-  ~RDistort() override;
   velaResHandle Get(velaResourceCatalog* catalog) override;
   void Free() override;
   bool ParseParam(velaScriptTokenizer& tokenizer, int param) override;
@@ -121,5 +120,5 @@ class RDistort final : public ResDesc {
   int rows = 2;
 
  private:
-  velaWarpMesh* mesh_ = nullptr;
+  std::unique_ptr<velaWarpMesh> mesh_;
 };

@@ -11,7 +11,7 @@ constexpr float kHalfPi = 1.57079632679f;
 
 }  // namespace
 
-velaParticleSystem::velaParticleSystem(const char* fileName, velaSprite* sprite) {
+velaParticleSystem::velaParticleSystem(const char* fileName, std::shared_ptr<velaSprite> sprite) {
   uint32_t size = 0;
   if (void* data = vela_->Resource_Fetch(fileName, &size)) {
     if (!info.Decode(data, size))
@@ -19,7 +19,7 @@ velaParticleSystem::velaParticleSystem(const char* fileName, velaSprite* sprite)
                              fileName ? fileName : "", unsigned(size), unsigned(velaParticleSystemInfo::kFileSize));
     vela_->Resource_Discard(data);
   }
-  info.sprite = sprite;
+  info.sprite = std::move(sprite);
 }
 
 velaParticleSystem::velaParticleSystem(const velaParticleSystemInfo& record) : info(record) {}
@@ -147,7 +147,7 @@ void velaParticleSystem::Emit() {
 }
 
 void velaParticleSystem::DrawWithOpacity(float opacity) {
-  velaSprite* const sprite = info.sprite;
+  velaSprite* const sprite = info.sprite.get();
   if (!sprite) return;
   const uint32_t spriteColor = sprite->GetColor(0);
   for (int i = 0; i < alive_; ++i) {

@@ -13,7 +13,7 @@ class velaParticleSystem {
   static constexpr int kMaxParticles = 500;
 
   // Reads the record from a .psi file; a missing or short file gives a system that emits nothing.
-  velaParticleSystem(const char* fileName, velaSprite* sprite);
+  velaParticleSystem(const char* fileName, std::shared_ptr<velaSprite> sprite);
   explicit velaParticleSystem(const velaParticleSystemInfo& info);
   velaParticleSystem(const velaParticleSystem&) = default;
   velaParticleSystem& operator=(const velaParticleSystem&) = default;

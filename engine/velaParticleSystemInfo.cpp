@@ -39,9 +39,9 @@ class RecordReader {
 }  // namespace
 
 bool velaParticleSystemInfo::Decode(const void* data, size_t size) {
-  velaSprite* const keptSprite = sprite;
+  std::shared_ptr<velaSprite> keptSprite = std::move(sprite);
   *this = velaParticleSystemInfo();
-  sprite = keptSprite;
+  sprite = std::move(keptSprite);
   if (!data || size < kFileSize) return false;
 
   const RecordReader record(static_cast<const unsigned char*>(data));

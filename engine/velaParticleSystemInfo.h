@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "engine/velaColorF.h"
 
@@ -12,7 +13,7 @@ class velaSprite;
 struct velaParticleSystemInfo {
   static constexpr size_t kFileSize = 128;
 
-  velaSprite* sprite = nullptr;  // shared by every particle, not owned
+  std::shared_ptr<velaSprite> sprite;  // shared by every particle and whoever else holds it
   int nEmission = 0;             // particles per second
   float fLifetime = 0.0f;        // seconds of emission; -1 = endless
   float fLifeMin = 0.0f, fLifeMax = 0.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,8 @@ TEST_F(velaParticleSystemTest, MovingEmitterLeavesATrailButStartAtDoesNot) {
 }
 
 TEST_F(velaParticleSystemTest, RandomValuesAreDrawnInTheDocumentedOrder) {
-  velaSprite sprite(0, 0, 0, 4, 4);
-  sprite.SetHotSpot(2, 2);
+  auto sprite = std::make_shared<velaSprite>(0, 0, 0, 4, 4);
+  sprite->SetHotSpot(2, 2);
   velaParticleSystemInfo info = StillInfo(10, -1.0f, 0.0f);
   info.fLifeMin = 2.0f;
   info.fLifeMax = 4.0f;
@@ -138,7 +139,7 @@ TEST_F(velaParticleSystemTest, RandomValuesAreDrawnInTheDocumentedOrder) {
   info.colorEnd = velaColorF(0.0f, 0.8f, 1.0f, 0.5f);
   info.fColorVar = 1.0f;
   info.fAlphaVar = 0.5f;
-  info.sprite = &sprite;
+  info.sprite = sprite;
   velaParticleSystem system(info);
 
   vela->Random_SetSeed(99);
@@ -205,8 +206,8 @@ TEST_F(velaParticleSystemTest, SameSeedSameParticles) {
   info.colorEnd = velaColorF(0, 0.5f, 1, 0);
   info.fColorVar = 0.5f;
   info.fAlphaVar = 0.25f;
-  velaSprite sprite(0, 0, 0, 4, 4);
-  info.sprite = &sprite;
+  auto sprite = std::make_shared<velaSprite>(0, 0, 0, 4, 4);
+  info.sprite = sprite;
 
   auto run = [&] {
     vela->Random_SetSeed(77);
@@ -226,12 +227,12 @@ TEST_F(velaParticleSystemTest, SameSeedSameParticles) {
 }
 
 TEST_F(velaParticleSystemTest, DrawingColoursPlacesAndRestoresTheSprite) {
-  velaSprite sprite(0, 0, 0, 4, 4);
-  sprite.SetHotSpot(2, 2);
-  sprite.SetVertexColor(0xFF102030);
+  auto sprite = std::make_shared<velaSprite>(0, 0, 0, 4, 4);
+  sprite->SetHotSpot(2, 2);
+  sprite->SetVertexColor(0xFF102030);
   velaParticleSystemInfo info = StillInfo(10, -1.0f, 10.0f);
   info.colorStart = info.colorEnd = velaColorF(1.0f, 0.5f, 0.25f, 1.0f);
-  info.sprite = &sprite;
+  info.sprite = sprite;
   velaParticleSystem system(info);
   system.StartAt(50, 60);
   system.Advance(0.1f);
@@ -248,7 +249,7 @@ TEST_F(velaParticleSystemTest, DrawingColoursPlacesAndRestoresTheSprite) {
   EXPECT_NEAR(10 + 2 * 50.0f, cx, 4.0f + 1e-3f);
   EXPECT_NEAR(20 + 2 * 60.0f, cy, 4.0f + 1e-3f);
   EXPECT_FLOAT_EQ(8.0f, quad[2].x - quad[0].x);
-  EXPECT_EQ(0xFF102030u, sprite.GetColor(0)) << "the sprite's colour is put back";
+  EXPECT_EQ(0xFF102030u, sprite->GetColor(0)) << "the sprite's colour is put back";
 
   quad = DrawnVertices(system, 0.5f);
   EXPECT_EQ(0x7FFF7F3Fu, quad[0].col);
@@ -259,17 +260,17 @@ TEST_F(velaParticleSystemTest, DrawingColoursPlacesAndRestoresTheSprite) {
   EXPECT_EQ(0xFF102030u, quad[0].col);
   quad = DrawnVertices(system, 0.5f);
   EXPECT_EQ(0x7F102030u, quad[1].col);
-  EXPECT_EQ(0xFF102030u, sprite.GetColor(3));
+  EXPECT_EQ(0xFF102030u, sprite->GetColor(3));
 
   system.info.sprite = nullptr;
   EXPECT_TRUE(DrawnVertices(system, 1.0f).empty()) << "no sprite, nothing drawn";
 }
 
 TEST_F(velaParticleSystemTest, LoadsPsiFilesAndToleratesBadOnes) {
-  velaSprite sprite(0, 0, 0, 1, 1);
+  auto sprite = std::make_shared<velaSprite>(0, 0, 0, 1, 1);
   WriteFile("sample.psi", testsupport::SamplePsi());
-  velaParticleSystem loaded(TempPath("sample.psi").c_str(), &sprite);
-  EXPECT_EQ(&sprite, loaded.info.sprite);
+  velaParticleSystem loaded(TempPath("sample.psi").c_str(), sprite);
+  EXPECT_EQ(sprite, loaded.info.sprite);
   EXPECT_EQ(30, loaded.info.nEmission);
   EXPECT_EQ(0.625f, loaded.info.fAlphaVar);
   EXPECT_EQ(-2.0f, loaded.GetAge()) << "loaded stopped";
@@ -278,14 +279,14 @@ TEST_F(velaParticleSystemTest, LoadsPsiFilesAndToleratesBadOnes) {
   EXPECT_EQ(1.25f, copy.info.fDirection);
 
   WriteFile("short.psi", testsupport::SamplePsi().substr(0, 100));
-  velaParticleSystem shortFile(TempPath("short.psi").c_str(), &sprite);
+  velaParticleSystem shortFile(TempPath("short.psi").c_str(), sprite);
   EXPECT_EQ(0, shortFile.info.nEmission);
-  EXPECT_EQ(&sprite, shortFile.info.sprite);
+  EXPECT_EQ(sprite, shortFile.info.sprite);
   shortFile.Fire();
   shortFile.Advance(1.0f);
   EXPECT_EQ(0, shortFile.GetParticlesAlive());
 
-  velaParticleSystem missing(TempPath("missing.psi").c_str(), &sprite);
+  velaParticleSystem missing(TempPath("missing.psi").c_str(), sprite);
   missing.Fire();
   missing.Advance(1.0f);
   EXPECT_EQ(0, missing.GetParticlesAlive());
@@ -295,7 +296,7 @@ TEST_F(velaParticleSystemTest, LoadsPsiFilesAndToleratesBadOnes) {
 }
 
 TEST_F(velaParticleSystemTest, SurvivesFuzzedRecords) {
-  velaSprite sprite(0, 0, 0, 2, 2);
+  auto sprite = std::make_shared<velaSprite>(0, 0, 0, 2, 2);
   const std::string seed = testsupport::SamplePsi();
   testsupport::ByteMutator mutator(0xF00D);
   for (int i = 0; i < 2000; ++i) {
@@ -303,7 +304,7 @@ TEST_F(velaParticleSystemTest, SurvivesFuzzedRecords) {
     const auto bytes = testsupport::ExactCopy(input);
     velaParticleSystemInfo info;
     info.Decode(bytes.get(), input.size());
-    info.sprite = &sprite;
+    info.sprite = sprite;
     velaParticleSystem system(info);
     system.TrackBoundingBox(true);
     system.StartAt(10, 10);

@@ -1,5 +1,7 @@
 #include "engine/velaResourceCatalog.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "EngineFixture.h"
@@ -170,6 +172,75 @@ TEST_F(velaResourceCatalogTest, OnTheFlyDeclarations) {
   ASSERT_NE(nullptr, empty) << "a missing file still gives a table";
   EXPECT_EQ(nullptr, empty->Find("Key"));
   EXPECT_EQ(empty, catalog.FetchStringTable("gone.txt"));
+}
+
+TEST_F(velaResourceCatalogTest, CompositeResourcesAreBuiltFromTheirParameters) {
+  Initiate();
+  const std::string data = std::getenv("VELA_TEST_DATA");
+  std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("img.png"));
+  std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("sans16.png"));
+  std::filesystem::copy_file(data + "/fonts/sans16.fnt", TempPath("sans16.fnt"));
+  Write("p.psi", std::string(128, '\0'));
+  velaResourceCatalog catalog;
+  EXPECT_TRUE(Parse(catalog,
+                    "Sprite s { texture = \"img.png\" rect = 0, 0, 16, 16 hotspot = 8, 8 color = C0FF0000 "
+                    "zorder = 0.25 blendmode = COLORADD resgroup = 1 }\n"
+                    "Animation a { texture = \"img.png\" rect = 0, 0, 8, 8 }\n"
+                    "Animation r { texture = \"img.png\" rect = 0, 0, 8, 8 frames = 4 fps = 5 mode = REVERSE }\n"
+                    "Font f { filename = \"sans16.fnt\" color = FF00FF00 scale = 2 tracking = 1 }\n"
+                    "Particle p { filename = \"p.psi\" sprite = \"s\" resgroup = 2 }\n"
+                    "Distortion d { texture = \"img.png\" rect = 0, 0, 32, 32 mesh = 3, 3 color = FF112233 }\n")
+                  .empty());
+  ASSERT_TRUE(catalog.LoadGroup(0));
+
+  velaSprite* sprite = catalog.FetchSprite("s");
+  ASSERT_NE(nullptr, sprite);
+  EXPECT_EQ(0xC0FF0000u, sprite->GetColor(0));
+  EXPECT_EQ(0xC0FF0000u, sprite->GetColor(3));
+  float hx = 0, hy = 0;
+  sprite->GetHotSpot(&hx, &hy);
+  EXPECT_EQ(8.0f, hx);
+  EXPECT_EQ(16.0f, sprite->GetWidth());
+  const ResDesc* texture = catalog.FindDescriptor(RES_TEXTURE, "img.png");
+  ASSERT_NE(nullptr, texture) << "the sprite's texture file was declared on the fly";
+  EXPECT_EQ(1, texture->resgroup) << "in the group of the first resource that needed it";
+
+  velaAnimation* plain = catalog.FetchAnimation("a");
+  ASSERT_NE(nullptr, plain);
+  EXPECT_EQ(1, plain->GetFrames());
+  EXPECT_FLOAT_EQ(12.0f, plain->GetSpeed());
+  EXPECT_EQ(ANIM_LOOP, plain->GetMode());
+  EXPECT_FALSE(plain->IsPlaying());
+  velaAnimation* reverse = catalog.FetchAnimation("r");
+  EXPECT_EQ(3, reverse->GetFrame()) << "a reverse animation waits on its last frame";
+
+  velaFont* font = catalog.FetchFont("f");
+  ASSERT_NE(nullptr, font);
+  EXPECT_EQ(0xFF00FF00u, font->GetTextColor());
+  EXPECT_EQ(2.0f, font->GetScale());
+  EXPECT_EQ(1.0f, font->GetTracking());
+
+  velaWarpMesh* mesh = catalog.FetchWarpMesh("d");
+  ASSERT_NE(nullptr, mesh);
+  EXPECT_EQ(0xFF112233u, mesh->GetColor(2, 2));
+  float dx = 0, dy = 0;
+  mesh->GetDisplacement(2, 2, &dx, &dy, 1);
+  EXPECT_EQ(32.0f, dx);
+
+  velaParticleSystem* particles = catalog.FetchParticleSystem("p");
+  ASSERT_NE(nullptr, particles);
+  EXPECT_EQ(sprite, particles->info.sprite.get());
+  // Freeing the sprite's group leaves the particle system its own hold on the sprite.
+  catalog.FreeGroup(1);
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  particles->info.nEmission = 10;
+  particles->info.fLifetime = -1.0f;
+  particles->info.fLifeMin = particles->info.fLifeMax = 5.0f;
+  particles->Fire();
+  particles->Advance(0.5f);
+  particles->Draw();
+  vela->Gfx_FinishScene();
+  EXPECT_NE(sprite, catalog.FetchSprite("s")) << "made anew after its group was freed";
 }
 
 TEST_F(velaResourceCatalogTest, MutatedScriptsNeverCrashOrHang) {
