@@ -1,9 +1,10 @@
 # make run: install what is missing, build the release configuration and start the game.
 # make test: install what is missing, build with AddressSanitizer + UBSan and run every test.
+# make tsan: build the engine tests with ThreadSanitizer and run the threaded ones (not in CI).
 DEPS_DIR ?= $(CURDIR)/build/deps
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps release debug clean
+.PHONY: run test tsan deps release debug clean
 
 deps:
 	@tools/install-deps.sh "$(DEPS_DIR)"
@@ -22,5 +23,10 @@ run: release
 test: debug
 	cd build/debug && ctest --output-on-failure -j$(JOBS)
 
+tsan: deps
+	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELA_TSAN=ON -DDEPS_DIR="$(DEPS_DIR)" >/dev/null
+	@cmake --build build/tsan -j$(JOBS) --target engine_tests
+	build/tsan/tests/engine_tests --gtest_filter='FetchThreadsTest.*'
+
 clean:
-	rm -rf build/release build/debug
+	rm -rf build/release build/debug build/tsan

@@ -42,6 +42,7 @@ void VELA_Impl::UseServices(const platform::Services& services) {
   if (services.clock) services_.clock = services.clock;
   if (services.window) services_.window = services.window;
   if (services.system) services_.system = services.system;
+  if (services.graphics) services_.graphics = services.graphics;
 }
 
 void VELA_Impl::SetAppFolder(const std::string& folder) {

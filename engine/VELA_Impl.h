@@ -1,7 +1,9 @@
 // The engine singleton. Its operations are spread over a few source files by family: this
 // object's lifetime and log (VELA_Impl.cpp), states (VELA_Impl_States.cpp), window and main loop
-// (VELA_Impl_Loop.cpp, VELA_Impl_Window.cpp), input (VELA_Impl_Input.cpp), and the families that
-// are not built yet (VELA_Impl_Pending.cpp).
+// (VELA_Impl_Loop.cpp, VELA_Impl_Window.cpp), input (VELA_Impl_Input.cpp), files, packs, ini and
+// random numbers (VELA_Impl_Files.cpp), graphics start-up and drawing (VELA_Impl_Graphics.cpp),
+// textures, render targets and screenshots (VELA_Impl_Textures.cpp), and the families that are
+// not built yet (VELA_Impl_Pending.cpp).
 #pragma once
 
 #include <array>
@@ -11,8 +13,15 @@
 #include <string>
 
 #include "engine/VELA.h"
+#include "engine/velaFileSearch.h"
 #include "engine/velaFrameSmoother.h"
+#include "engine/velaIniFile.h"
 #include "engine/velaLog.h"
+#include "engine/velaRenderTargets.h"
+#include "engine/velaRenderer.h"
+#include "engine/velaResourceLoader.h"
+#include "engine/velaScreenshot.h"
+#include "engine/velaTextureTable.h"
 #include "platform/Services.h"
 
 class VELA_Impl final : public VELA {
@@ -176,7 +185,11 @@ class VELA_Impl final : public VELA {
   void ReadPowerStatus();
   bool PumpMessages();
   void CallCallback(velaCallback callback) { if (callback) callback(); }
-  bool SceneOpen() const { return sceneOpen_; }
+  bool SceneOpen() const { return renderer_.SceneOpen(); }
+  // Graphics: the presentation parameters of the current mode, and what changes them.
+  platform::PresentParams& CurrentParams() { return windowed_ ? windowedParams_ : fullScreenParams_; }
+  void ApplyVsync();
+  void ResizeBackBuffer(int width, int height);
 
   platform::Services services_;
   velaLog log_;
@@ -215,6 +228,11 @@ class VELA_Impl final : public VELA {
   // Files.
   std::string iniFile_;
 
+  // Files, packs, listing, ini and random numbers: the fetch lock lives in the loader.
+  velaResourceLoader resources_{log_};
+  velaFileSearch search_;
+  velaIniFile ini_{log_};
+
   // Sound settings.
   bool soundEnabled_ = true;
   bool soundLoaded_ = false;
@@ -231,9 +249,14 @@ class VELA_Impl final : public VELA {
   platform::CursorHandle cursor_ = nullptr;
   int powerStatus_ = -2;
 
-  // Graphics.
+  // Graphics: device start-up and modes, renderer, textures, render targets and screenshots.
   bool deviceReady_ = false;
-  bool sceneOpen_ = false;
+  platform::PresentParams windowedParams_;
+  platform::PresentParams fullScreenParams_;
+  velaTextureTable textures_;
+  velaRenderTargets targets_{textures_};
+  velaScreenshot screenshot_{log_};
+  velaRenderer renderer_{log_, textures_, targets_, screenshot_};
 
   // Input.
   int lastKey_ = 0;

@@ -1,6 +1,7 @@
 #include <ctime>
 
 #include "engine/VELA_Impl.h"
+#include "engine/velaDisplayMode.h"
 #include "platform/VirtualKeys.h"
 
 bool VELA_Impl::System_Initiate() {
@@ -71,7 +72,7 @@ void VELA_Impl::WriteStartupLog() {
 
 void VELA_Impl::System_Finish() {
   System_WriteLog("\nFinishing..");
-  Resource_ListFiles(nullptr);  // a listing in progress ends with the window
+  search_.Close();  // a listing in progress ends with the window
   ClearInputQueue();
   DoneSound();
   DoneGraphics();
@@ -183,8 +184,13 @@ bool VELA_Impl::ToggleFullScreen() {
 
 void VELA_Impl::SwitchWindowed(bool windowed) {
   if (windowed == windowed_) return;
+  // Without a usable format for one of the modes (none was found at start-up) the switch is refused.
+  if (windowedParams_.format == platform::PixelFormat::Unknown ||
+      fullScreenParams_.format == platform::PixelFormat::Unknown)
+    return;
   if (!windowed) windowedRect_ = services_.window->CurrentRect();
   windowed_ = windowed;
+  screenBpp_ = velaColorDepth(CurrentParams().format);
   RestoreGraphics();
   AdjustWindow();
 }

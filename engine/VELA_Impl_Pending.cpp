@@ -1,43 +1,6 @@
 // Operation families whose parts are not built yet: each does nothing and returns its failure
 // value, so callers already link and behave as on a machine without that facility.
-#include <cstdlib>
-
 #include "engine/VELA_Impl.h"
-
-// Files, packs, ini and random numbers.
-void* VELA_Impl::Resource_Fetch(const char* name, uint32_t*) {
-  PostError(std::string("Can't load resource: ") + (name ? name : ""));
-  return nullptr;
-}
-void VELA_Impl::Resource_Discard(void* buffer) { std::free(buffer); }
-bool VELA_Impl::Pack_Attach(const char*, const char*) { return false; }
-void VELA_Impl::Pack_Detach(const char*) {}
-void VELA_Impl::Pack_DetachAll() {}
-
-const char* VELA_Impl::Resource_FullPath(const char* name) {
-  if (!name) {
-    pathBuffer_ = appFolder_;
-  } else if (name[0] == '\\' || name[0] == '/' || (name[0] && name[1] == ':')) {
-    pathBuffer_ = name;
-  } else {
-    pathBuffer_ = appFolder_ + name;
-  }
-  for (char& c : pathBuffer_)
-    if (c == '\\') c = '/';
-  return pathBuffer_.c_str();
-}
-
-const char* VELA_Impl::Resource_ListFiles(const char*) { return nullptr; }
-const char* VELA_Impl::Resource_ListFolders(const char*) { return nullptr; }
-void VELA_Impl::Ini_WriteInt(const char*, const char*, int) {}
-int VELA_Impl::Ini_ReadInt(const char*, const char*, int defaultValue) { return defaultValue; }
-void VELA_Impl::Ini_WriteFloat(const char*, const char*, float) {}
-float VELA_Impl::Ini_ReadFloat(const char*, const char*, float defaultValue) { return defaultValue; }
-void VELA_Impl::Ini_WriteText(const char*, const char*, const char*) {}
-const char* VELA_Impl::Ini_ReadText(const char*, const char*, const char* defaultValue) { return defaultValue; }
-void VELA_Impl::Random_SetSeed(int) {}
-int VELA_Impl::Random_NextInt(int min, int) { return min; }
-float VELA_Impl::Random_NextFloat(float min, float) { return min; }
 
 // Engine sound.
 bool VELA_Impl::InitSound() { return true; }
@@ -76,36 +39,3 @@ float VELA_Impl::Voice_GetPos(velaVoice) { return -1.0f; }
 void VELA_Impl::Voice_SetPos(velaVoice, float) {}
 void VELA_Impl::Voice_Slide(velaVoice, float, int, int, float) {}
 bool VELA_Impl::Voice_IsSliding(velaVoice) { return false; }
-
-// Graphics, render targets, textures and screenshots. The device counts as present from start-up
-// to shutdown so the states that depend on it already follow their rules.
-bool VELA_Impl::InitGraphics() {
-  deviceReady_ = true;
-  return true;
-}
-void VELA_Impl::DoneGraphics() { deviceReady_ = false; }
-bool VELA_Impl::RestoreGraphics() { return gfxRestoreFunc_ ? gfxRestoreFunc_() : true; }
-void VELA_Impl::System_SaveScreenshot(const char*) {}
-bool VELA_Impl::Gfx_BeginScene(velaTarget) { return false; }
-void VELA_Impl::Gfx_FinishScene() {}
-void VELA_Impl::Gfx_ClearScreen(uint32_t) {}
-void VELA_Impl::Gfx_DrawLine(float, float, float, float, uint32_t, float) {}
-void VELA_Impl::Gfx_DrawTriangle(const velaTexturedTriangle*) {}
-void VELA_Impl::Gfx_DrawQuad(const velaTexturedQuad*) {}
-velaQuadVertex* VELA_Impl::Gfx_OpenBatch(int, velaTexture, velaTexture, int, int* maxPrimitives) {
-  if (maxPrimitives) *maxPrimitives = 0;
-  return nullptr;
-}
-void VELA_Impl::Gfx_CloseBatch(int) {}
-void VELA_Impl::Gfx_SetClipRect(int, int, int, int) {}
-void VELA_Impl::Gfx_SetViewTransform(float, float, float, float, float, float, float) {}
-velaTarget VELA_Impl::Target_New(int, int, bool) { return 0; }
-void VELA_Impl::Target_Delete(velaTarget) {}
-velaTexture VELA_Impl::Target_Texture(velaTarget) { return 0; }
-velaTexture VELA_Impl::Texture_New(int, int) { return 0; }
-velaTexture VELA_Impl::Texture_FromFile(const char*, uint32_t, bool) { return 0; }
-void VELA_Impl::Texture_Delete(velaTexture) {}
-int VELA_Impl::Texture_Width(velaTexture, bool) { return 0; }
-int VELA_Impl::Texture_Height(velaTexture, bool) { return 0; }
-uint32_t* VELA_Impl::Texture_LockPixels(velaTexture, bool, int, int, int, int) { return nullptr; }
-void VELA_Impl::Texture_UnlockPixels(velaTexture) {}

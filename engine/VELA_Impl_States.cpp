@@ -14,6 +14,7 @@ void VELA_Impl::State_SetBool(velaBoolState state, bool value) {
       break;
     case velaBool_TextureFilter:
       textureFilter_ = value;
+      if (deviceReady_) renderer_.SetTextureStates(textureFilter_, textureClamp_);
       break;
     case velaBool_Sound:
       soundEnabled_ = value;
@@ -32,6 +33,7 @@ void VELA_Impl::State_SetBool(velaBoolState state, bool value) {
       break;
     case velaBool_TextureClamp:
       textureClamp_ = value;
+      if (deviceReady_) renderer_.SetTextureStates(textureFilter_, textureClamp_);
       break;
     case velaBool_FrameSync:
       frameSync_ = value;
@@ -113,11 +115,14 @@ void VELA_Impl::State_SetInt(velaIntState state, int value) {
     case velaInt_StreamVolume:
       streamVolume_ = value;
       break;
-    case velaInt_FrameRate:
+    case velaInt_FrameRate: {
       if (SceneOpen()) return;
+      const bool vsyncChanged = (value == -1) != (frameRate_ == -1);
       frameRate_ = value;
       frameLength_ = value >= 1 ? 1000 / value : 0;
+      if (deviceReady_ && vsyncChanged) ApplyVsync();
       break;
+    }
     case velaInt_PowerStatus:
       break;
   }

@@ -18,11 +18,8 @@ int VELA_Impl::WindowProc(const WindowMessage& message) {
       return kHandled;
 
     case WindowMessageType::Size:
-      if (deviceReady_ && parent_ && message.width > 0 && message.height > 0) {
-        screenWidth_ = message.width;
-        screenHeight_ = message.height;
-        RestoreGraphics();
-      }
+      if (deviceReady_ && parent_ && message.width > 0 && message.height > 0)
+        ResizeBackBuffer(message.width, message.height);
       return kHandled;
 
     case WindowMessageType::Activate: {

@@ -7,7 +7,8 @@
 float FastInverseSqrt(float x) {
   int32_t i;
   std::memcpy(&i, &x, sizeof i);
-  const int32_t j = 0x5F3759DF - (i >> 1);
+  // Unsigned subtraction: a negative argument must not overflow a signed int.
+  const int32_t j = int32_t(0x5F3759DFu - uint32_t(i >> 1));
   float y;
   std::memcpy(&y, &j, sizeof y);
   return y * (1.5f - 0.4999f * x * y * y);

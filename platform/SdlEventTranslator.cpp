@@ -1,5 +1,7 @@
 #include "platform/SdlEventTranslator.h"
 
+#include <algorithm>
+
 #include "platform/CodePage.h"
 #include "platform/SdlKeyMap.h"
 
@@ -35,7 +37,8 @@ void SdlEventTranslator::ToWindow(int lx, int ly, int* wx, int* wy) const {
 }
 
 bool SdlEventTranslator::KeyHeld(int virtualKey) const {
-  return virtualKey >= 0 && virtualKey < 256 && held_[virtualKey];
+  if (virtualKey <= 0 || virtualKey >= 256) return false;
+  return std::find(heldKeys_.begin(), heldKeys_.end(), uint8_t(virtualKey)) != heldKeys_.end();
 }
 
 bool SdlEventTranslator::Translate(const SDL_Event& event, WindowMessage* message) {
@@ -100,7 +103,8 @@ bool SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& key, bool down, W
   message->repeat = key.repeat != 0;
   message->x = mouseX_;
   message->y = mouseY_;
-  held_[vk] = down;
+  if (key.keysym.scancode >= 0 && key.keysym.scancode < SDL_NUM_SCANCODES)
+    heldKeys_[key.keysym.scancode] = down ? uint8_t(vk) : 0;
   if (down) keyChar_[vk] = 0;
   return true;
 }
@@ -120,7 +124,7 @@ bool SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event, Wind
       message->active = true;
       return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      held_.fill(false);
+      heldKeys_.fill(0);
       message->type = WindowMessageType::Activate;
       return true;
     case SDL_WINDOWEVENT_MINIMIZED:

@@ -40,7 +40,9 @@ class SdlEventTranslator {
   int logicalHeight_ = 0;
   int mouseX_ = 0;
   int mouseY_ = 0;
-  std::array<bool, 256> held_{};
+  // The virtual key each physical key gave while it is down (0 when up): a generic key such as
+  // Shift stays held while either of its keys is.
+  std::array<uint8_t, SDL_NUM_SCANCODES> heldKeys_{};
   std::array<unsigned char, 256> keyChar_{};
 };
 

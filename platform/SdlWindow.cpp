@@ -109,11 +109,13 @@ bool SdlWindow::PollMessage(WindowMessage* message) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
     if (!translator_.Translate(event, message)) continue;
     if (message->type == WindowMessageType::KeyDown || message->type == WindowMessageType::SysKeyDown) {
-      // The character of a key arrives as a separate text event right behind it.
-      SDL_Event text;
+      // The character of a key arrives as a separate text event right behind it. Only the event
+      // next in the queue can be it: a later one belongs to a later key.
+      SDL_Event next;
       SDL_PumpEvents();
-      if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
-        translator_.AttachText(text.text.text, message);
+      if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&
+          SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+        translator_.AttachText(next.text.text, message);
     }
     return true;
   }

@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/GlGraphicsDevice.h"
 #include "platform/LinuxSystem.h"
 #include "platform/SdlClock.h"
 #include "platform/SdlWindow.h"
@@ -11,6 +12,7 @@ Services MakeDesktopServices() {
   services.clock = std::make_shared<SdlClock>();
   services.window = std::make_shared<SdlWindow>();
   services.system = std::make_shared<LinuxSystem>();
+  services.graphics = std::make_shared<GlGraphicsDevice>();
   return services;
 }
 

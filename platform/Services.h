@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/GraphicsDevice.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 
@@ -14,6 +15,7 @@ struct Services {
   std::shared_ptr<Clock> clock;
   std::shared_ptr<Window> window;
   std::shared_ptr<System> system;
+  std::shared_ptr<GraphicsDevice> graphics;
 };
 
 Services MakeDesktopServices();

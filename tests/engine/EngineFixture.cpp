@@ -30,9 +30,10 @@ void EngineFixture::SetUp() {
   clock = std::make_shared<platform::FakeClock>();
   window = std::make_shared<platform::FakeWindow>();
   system = std::make_shared<platform::FakeSystem>();
+  graphics = std::make_shared<platform::RecordingGraphicsDevice>();
   system->executableFolder = folder_;
   window->UseClock(clock.get());
-  vela->UseServices({clock, window, system});
+  vela->UseServices({clock, window, system, graphics});
   vela->SetAppFolder(folder_);
 }
 

@@ -1,6 +1,6 @@
-// An engine on fake platform services: a clock that moves only when told, a window in memory and
-// scripted machine facts. Callbacks are plain functions, so tests hand in lambdas through
-// trampolines.
+// An engine on fake platform services: a clock that moves only when told, a window in memory,
+// scripted machine facts and a graphics device that records what it is asked. Callbacks are plain
+// functions, so tests hand in lambdas through trampolines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSystem.h"
 #include "platform/fake/FakeWindow.h"
+#include "platform/fake/RecordingGraphicsDevice.h"
 
 class EngineFixture : public ::testing::Test {
  protected:
@@ -40,6 +41,7 @@ class EngineFixture : public ::testing::Test {
   std::shared_ptr<platform::FakeClock> clock;
   std::shared_ptr<platform::FakeWindow> window;
   std::shared_ptr<platform::FakeSystem> system;
+  std::shared_ptr<platform::RecordingGraphicsDevice> graphics;
 
  private:
   std::string folder_;

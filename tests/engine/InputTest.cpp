@@ -146,7 +146,8 @@ TEST(KeyNames, NamedAndUnnamedCodes) {
   VELA* vela = velaAcquire(VELA_VERSION);
   const std::pair<int, const char*> cases[] = {
       {0x70, "F1"}, {0x7B, "F12"}, {0x0A, "?"}, {0x41, "A"}, {0x5A, "Z"}, {0x30, "0"}, {0x65, "NumPad 5"},
-      {0x01, "Left Mouse Button"}, {0xDE, "Apostrophe"}, {0x6C, "?"}, {0xFF, "?"},
+      {0x01, "Left Mouse Button"}, {0xDE, "Apostrophe"}, {0x6C, "?"}, {0xFF, "?"}, {0xC0, "Grave"},
+      {0x5B, "Left Win"},
   };
   for (const auto& [key, name] : cases) EXPECT_STREQ(name, vela->Input_KeyName(key)) << key;
   vela->System_Release();

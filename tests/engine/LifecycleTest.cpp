@@ -51,22 +51,21 @@ TEST_F(LifecycleTest, InitiateAndFinishWriteTheirLogLinesInOrder) {
   EXPECT_EQ(nullptr, vela->State_GetWindow(velaHwnd_Window));
 
   const std::vector<std::string> lines = LogLines();
-  ASSERT_EQ(14u, lines.size());
-  EXPECT_EQ("VELA Started..", lines[0]);
-  EXPECT_EQ("", lines[1]);
-  EXPECT_EQ("VELA version: 1.80", lines[2]);
-  EXPECT_EQ(0u, lines[3].find("Date: "));
-  EXPECT_EQ(26u, lines[3].size()) << lines[3];
-  EXPECT_EQ("", lines[4]);
-  EXPECT_EQ("Application: Demo", lines[5]);
-  EXPECT_EQ("OS: Linux 6.1.7601", lines[6]);
-  EXPECT_EQ("Memory: 2048K total, 512K free", lines[7]);
-  EXPECT_EQ("", lines[8]);
-  EXPECT_EQ("Init done.", lines[9]);
-  EXPECT_EQ("", lines[10]);
-  EXPECT_EQ("", lines[11]);
-  EXPECT_EQ("Finishing..", lines[12]);
-  EXPECT_EQ("The End.", lines[13]);
+  const std::vector<std::string> expected = {
+      "VELA Started..", "", "VELA version: 1.80", "Date", "", "Application: Demo", "OS: Linux 6.1.7601",
+      "Memory: 2048K total, 512K free", "",
+      "D3D Driver: recording.drv", "Description: Recording device", "Version: 1.2.3.4", "MaxSimultaneousTextures: 4",
+      "Mode: 800 x 600 x X8R8G8B8", "",
+      "Init done.", "", "", "Finishing..", "The End."};
+  ASSERT_EQ(expected.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (expected[i] == "Date") {
+      EXPECT_EQ(0u, lines[i].find("Date: "));
+      EXPECT_EQ(26u, lines[i].size()) << lines[i];
+    } else {
+      EXPECT_EQ(expected[i], lines[i]) << "line " << i;
+    }
+  }
 }
 
 TEST_F(LifecycleTest, ReleaseOfTheLastReferenceFinishesARunningEngine) {

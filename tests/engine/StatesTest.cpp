@@ -112,12 +112,13 @@ TEST_F(StatesTest, WindowedStateBeforeTheDeviceIsStoredAndAfterItSwitchesTheWind
   vela->State_SetBool(velaBool_Windowed, true);
   Initiate();
   EXPECT_TRUE(window->Windowed());
+  const int applied = window->ApplyCount();
   vela->State_SetBool(velaBool_Windowed, false);
   EXPECT_FALSE(vela->State_GetBool(velaBool_Windowed));
   EXPECT_FALSE(window->Windowed());
-  EXPECT_EQ(1, window->ApplyCount());
+  EXPECT_EQ(applied + 1, window->ApplyCount());
   vela->State_SetBool(velaBool_Windowed, false);
-  EXPECT_EQ(1, window->ApplyCount()) << "no change, no switch";
+  EXPECT_EQ(applied + 1, window->ApplyCount()) << "no change, no switch";
 }
 
 }  // namespace

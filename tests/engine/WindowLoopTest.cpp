@@ -84,11 +84,12 @@ TEST_F(WindowLoopTest, WinTabLeavesFullScreenAndComesBackASecondAfterReturning) 
 
 TEST_F(WindowLoopTest, WinTabAfterTheKeysAreUpStaysFullScreenAndWindowedModeIgnoresIt) {
   Initiate();
+  const int applied = window->ApplyCount();
   int swallowed = -1, passed = -1;
   OnFrame([&] {
     swallowed = vela->WindowProc(Message(WindowMessageType::WinTab, platform::VK_TAB));
     EXPECT_FALSE(vela->State_GetBool(velaBool_Windowed));
-    EXPECT_EQ(2, window->ApplyCount()) << "out and straight back in";
+    EXPECT_EQ(applied + 2, window->ApplyCount()) << "out and straight back in";
     EXPECT_FALSE(vela->Input_PollEvent(nullptr));
 
     vela->State_SetBool(velaBool_Windowed, true);

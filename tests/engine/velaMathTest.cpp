@@ -41,6 +41,11 @@ TEST(velaVector, NormaliseUsesTheFastInverseSquareRoot) {
   // Bit-exact single-precision formula.
   EXPECT_EQ(0.199711755f, FastInverseSqrt(25.0f));
   EXPECT_EQ(0.99839735f, FastInverseSqrt(1.0f));
+  FastInverseSqrt(-4.0f);  // meaningless, but defined
+  velaVector zero;
+  zero.Normalize();
+  EXPECT_EQ(0.0f, zero.x);
+  EXPECT_EQ(0.0f, zero.y);
 }
 
 TEST(velaColorF, PacksWithCarryInsteadOfSaturating) {

@@ -1,5 +1,6 @@
 #include "engine/velaStringTable.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "EngineFixture.h"
@@ -84,7 +85,8 @@ TEST_F(velaStringTableTest, LongKeysStayWholeAndValuesStopAtTheirLimit) {
 TEST_F(velaStringTableTest, MissingFileGivesAnEmptyTable) {
   velaStringTable table("nowhere.txt");
   EXPECT_EQ(nullptr, table.Find("A"));
-  EXPECT_EQ("Can't load resource: nowhere.txt", LogLines().back());
+  const std::vector<std::string> log = LogLines();
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "Can't load resource: nowhere.txt"));
 }
 
 TEST_F(velaStringTableTest, MutatedFilesNeverCrash) {

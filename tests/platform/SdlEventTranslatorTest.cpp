@@ -101,6 +101,14 @@ TEST_F(SdlEventTranslatorTest, HeldKeysRepeatsAndTheCharacterOfAKey) {
   EXPECT_EQ(0xE9, up.chr) << "the key-up carries the character of its key-down";
   EXPECT_FALSE(translator.KeyHeld('E'));
 
+  // Shift stays held while either Shift key is.
+  Translate(Key(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+  Translate(Key(true, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT));
+  Translate(Key(false, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+  EXPECT_TRUE(translator.KeyHeld(platform::VK_SHIFT));
+  Translate(Key(false, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT));
+  EXPECT_FALSE(translator.KeyHeld(platform::VK_SHIFT));
+
   Translate(Key(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
   Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_FALSE(translator.KeyHeld(platform::VK_SHIFT)) << "keys released while away never report it";

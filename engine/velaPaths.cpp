@@ -1,0 +1,19 @@
+#include "engine/velaPaths.h"
+
+#include "platform/Paths.h"
+
+bool velaIsAbsoluteName(const char* name) {
+  return name[0] == '\\' || name[0] == '/' || (name[0] && name[1] == ':');
+}
+
+std::string velaFullPath(const std::string& appFolder, const char* name) {
+  if (!name) return platform::NativePath(appFolder);
+  if (velaIsAbsoluteName(name)) return platform::NativePath(name);
+  return platform::NativePath(appFolder + name);
+}
+
+std::string velaUpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}

@@ -1,0 +1,109 @@
+// The resource script grammar: includes, resource blocks with optional bases, and recovery at
+// the next keyword after every error.
+#include <string>
+
+#include "engine/VELA.h"
+#include "engine/velaResourceCatalog.h"
+#include "engine/velaScriptTokenizer.h"
+
+namespace {
+
+bool IsResourceKeyword(int token) { return token >= TTRES__FIRST && token <= TTRES__LAST; }
+bool IsParameterKeyword(int token) { return token >= TTPAR__FIRST && token <= TTPAR__LAST; }
+
+// Moves on to the next resource keyword (or the end), leaving it to be read again.
+void SkipToResource(velaScriptTokenizer& tokenizer) {
+  int token;
+  do {
+    token = tokenizer.NextToken();
+  } while (token != TTEND && !IsResourceKeyword(token));
+  tokenizer.PutBack();
+}
+
+void ParseBody(velaScriptTokenizer& tokenizer, ResDesc& descriptor) {
+  for (;;) {
+    const int token = tokenizer.NextToken();
+    if (token == TTCLOSEBLOCK) return;
+    if (token == TTEND || IsResourceKeyword(token)) {
+      tokenizer.PutBack();
+      tokenizer.PostError("'}' missed, ", " encountered.");
+      return;
+    }
+    if (descriptor.ParseParam(tokenizer, token)) continue;
+    tokenizer.PostError("Unsupported resource parameter ", ".");
+    int next;
+    do {
+      next = tokenizer.NextToken();
+    } while (next != TTEND && next != TTCLOSEBLOCK && !IsResourceKeyword(next) && !IsParameterKeyword(next));
+    tokenizer.PutBack();
+  }
+}
+
+void ParseResource(velaResourceCatalog* catalog, velaScriptTokenizer& tokenizer, int kind) {
+  tokenizer.NextToken();
+  const std::string name = tokenizer.Text();
+  if (catalog->FindDescriptor(kind, name.c_str())) {
+    tokenizer.PostError("Resource ", " of the same type already has been defined.");
+    SkipToResource(tokenizer);
+    return;
+  }
+  const ResDesc* base = nullptr;
+  int token = tokenizer.NextToken();
+  if (token == TTSEPARATOR) {
+    tokenizer.NextToken();
+    base = catalog->FindDescriptor(kind, tokenizer.Text());
+    if (!base) tokenizer.PostError("Base resource ", " is not defined.");
+    token = tokenizer.NextToken();
+  }
+  if (token != TTOPENBLOCK) {
+    tokenizer.PostError("Illegal resource syntax, ", " found; '{' expected.");
+    SkipToResource(tokenizer);
+    return;
+  }
+  std::unique_ptr<ResDesc> descriptor = base ? base->Derive() : velaResourceCatalog::NewDescriptor(kind);
+  descriptor->name = name;
+  ParseBody(tokenizer, *descriptor);
+  catalog->AddDescriptor(kind, std::move(descriptor));
+}
+
+}  // namespace
+
+void ParseScriptFile(velaResourceCatalog* catalog, velaScriptTokenizer* includer, const char* scriptName) {
+  const std::string name = scriptName ? scriptName : "";
+  if (catalog->FindDescriptor(RES_SCRIPT, name.c_str())) {
+    if (includer) includer->PostError("Script ", " already has been parsed.");
+    return;
+  }
+  VELA* vela = velaAcquireInternal();
+  uint32_t size = 0;
+  void* text = vela->Resource_Fetch(name.c_str(), &size);
+  if (!text) {
+    if (includer)
+      includer->PostError("Script ", " not found.");
+    else
+      vela->System_WriteLog("Script '%s' not found.", name.c_str());
+    vela->System_Release();
+    return;
+  }
+
+  std::unique_ptr<ResDesc> script = velaResourceCatalog::NewDescriptor(RES_SCRIPT);
+  script->name = name;
+  catalog->AddDescriptor(RES_SCRIPT, std::move(script));
+  {
+    velaScriptTokenizer tokenizer(name.c_str(), static_cast<const char*>(text), size);
+    for (int token = tokenizer.NextToken(); token != TTEND; token = tokenizer.NextToken()) {
+      if (token == TTRES_INCLUDE) {
+        tokenizer.NextToken();
+        const std::string included = tokenizer.Text();
+        ParseScriptFile(catalog, &tokenizer, included.c_str());
+      } else if (IsResourceKeyword(token)) {
+        ParseResource(catalog, tokenizer, token - TTRES__FIRST);
+      } else {
+        tokenizer.PostError("Unrecognized resource specificator ", ".");
+        SkipToResource(tokenizer);
+      }
+    }
+  }
+  vela->Resource_Discard(text);
+  vela->System_Release();
+}

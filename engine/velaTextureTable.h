@@ -1,0 +1,85 @@
+// The engine's textures: 32-bit handles (0 = none, never reused) to device textures with their
+// surface size, format and, for textures made from images, the image size. Only the thread that
+// attached the device talks to it. Loading from memory may run on the texture preloader's thread:
+// there the image is only decoded and kept, and the main thread uploads it when the texture is
+// first used; a texture deleted there is released on the main thread later. Locks hand out a CPU
+// copy of level 0 with rows of surface width x 4 bytes; unlocking a writable lock uploads the
+// locked rectangle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/velaImage.h"
+#include "engine/velaTypes.h"
+#include "platform/GraphicsDevice.h"
+
+class velaTextureTable {
+ public:
+  // From now on the calling thread is the one that talks to the device.
+  void Attach(platform::GraphicsDevice* device);
+  // Releases every texture.
+  void Detach();
+
+  // An empty A8R8G8B8 texture of one level; 0 when the device refuses or when called away from
+  // the device's thread.
+  velaTexture CreateEmpty(int width, int height);
+  // Decodes an image file in memory; on failure returns 0 and the message.
+  velaTexture CreateFromMemory(const uint8_t* data, size_t size, bool mipmaps, std::string* error);
+  // Takes over a device texture made elsewhere (render targets).
+  velaTexture Adopt(platform::DeviceTexture texture, int width, int height, platform::PixelFormat format);
+  // Points a handle at a new device texture; the old one is the caller's to release.
+  void Rebind(velaTexture texture, platform::DeviceTexture deviceTexture);
+  // Releases any texture; Delete leaves adopted ones to their owner.
+  void Remove(velaTexture texture);
+  void Delete(velaTexture texture);
+
+  int Width(velaTexture texture, bool imageSize);
+  int Height(velaTexture texture, bool imageSize);
+  // Null when the texture cannot be locked: with a message, or without one for formats that
+  // have no 32-bit pixels.
+  uint32_t* Lock(velaTexture texture, bool readOnly, int left, int top, int width, int height, std::string* error);
+  void Unlock(velaTexture texture);
+
+  // The device texture to draw with (0 for none); uploads a texture still waiting for it.
+  platform::DeviceTexture Resolve(velaTexture texture);
+  // A side as the device makes it: rounded up to a power of two when it has to be.
+  int SurfaceSide(int side) const;
+
+ private:
+  struct Entry {
+    platform::DeviceTexture device = 0;
+    platform::TextureDesc desc;
+    bool adopted = false;
+    bool hasImageSize = false;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    std::unique_ptr<velaImage> pending;  // decoded away from the main thread, not uploaded yet
+    bool generateMipmaps = false;
+    std::vector<uint32_t> lockCopy;
+    bool locked = false;
+    bool lockWritable = false;
+    int lockRect[4] = {0, 0, 0, 0};
+  };
+
+  int32_t TryCreate(const velaImage& image, platform::PixelFormat wanted, bool mipmaps, velaTexture* texture);
+  bool Upload(Entry& entry, const velaImage& image);
+  velaTexture Insert(Entry entry);
+  Entry* Find(velaTexture texture);
+  bool OnDeviceThread() const { return device_ && std::this_thread::get_id() == deviceThread_; }
+  void ReleaseOrphans();
+
+  std::mutex mutex_;
+  platform::GraphicsDevice* device_ = nullptr;
+  platform::DeviceCaps caps_;
+  std::thread::id deviceThread_;
+  std::unordered_map<velaTexture, Entry> entries_;
+  std::vector<platform::DeviceTexture> orphans_;  // deleted off the device thread, not released yet
+  velaTexture next_ = 1;
+};

@@ -1,0 +1,31 @@
+// Where the program's paths meet the disk. Content written on Windows names files with either
+// separator and in any letter case, so every open, existence test and listing goes through one
+// resolver: '\' becomes '/', and a component that does not exist as written is matched against
+// its folder's entries ignoring (ASCII) case.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct FolderEntry {
+  std::string name;
+  bool folder = false;
+};
+
+// The path with '\' turned into '/'; nothing else changes.
+std::string NativePath(std::string_view path);
+
+// The native path of an existing file or folder when one matches ignoring case; components that
+// match nothing stay as written, so a path for a new file keeps its resolved folder.
+std::string ResolvePath(std::string_view path);
+
+bool PathExists(std::string_view path);
+
+// The entries of a folder ("." and ".." left out), sorted by name; empty when it cannot be read.
+// Links count as what they point to.
+std::vector<FolderEntry> ListFolder(std::string_view folder);
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/WholeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/Paths.h"
+
+namespace platform {
+
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  bool Close() {
+    const bool ok = fd_ < 0 || close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error) {
+  const std::string resolved = ResolvePath(path);
+  FileDescriptor file(open(resolved.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) {
+    *error = SystemError("cannot open");
+    return false;
+  }
+  struct stat info{};
+  if (fstat(file.Get(), &info) != 0) {
+    *error = SystemError("cannot read its size");
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = "not a regular file";
+    return false;
+  }
+  // Sizes travel as 32-bit values through the engine.
+  if (uint64_t(info.st_size) > UINT32_MAX) {
+    *error = "too large";
+    return false;
+  }
+  const size_t size = size_t(info.st_size);
+  if (!content->Allocate(size)) {
+    *error = "out of memory";
+    return false;
+  }
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = read(file.Get(), content->data.get() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      *error = got < 0 ? SystemError("read failed") : "file shrank while reading";
+      content->Clear();
+      return false;
+    }
+    done += size_t(got);
+  }
+  return true;
+}
+
+bool WriteWholeFile(std::string_view path, std::string_view content, std::string* error) {
+  const std::string target = ResolvePath(path);
+  std::vector<char> temp(target.begin(), target.end());
+  const char suffix[] = ".tmp-XXXXXX";
+  temp.insert(temp.end(), suffix, suffix + sizeof(suffix));
+  FileDescriptor file(mkostemp(temp.data(), O_CLOEXEC));
+  if (file.Get() < 0) {
+    *error = SystemError("cannot create a temporary file");
+    return false;
+  }
+  // Keep the permissions of the file being replaced.
+  struct stat old{};
+  fchmod(file.Get(), stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
+
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < content.size()) {
+    const ssize_t wrote = write(file.Get(), content.data() + done, content.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      *error = SystemError("write failed");
+      ok = false;
+    } else {
+      done += size_t(wrote);
+    }
+  }
+  if (ok && fsync(file.Get()) != 0) {
+    *error = SystemError("cannot flush");
+    ok = false;
+  }
+  if (!file.Close() && ok) {
+    *error = SystemError("cannot close");
+    ok = false;
+  }
+  if (ok && std::rename(temp.data(), target.c_str()) != 0) {
+    *error = SystemError("cannot replace the file");
+    ok = false;
+  }
+  if (!ok) unlink(temp.data());
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// Files read and written whole. Reads go through the path resolver; writes replace the file
+// atomically (a temporary file beside it, then a rename), so a crash never leaves half a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/HeapBlock.h"
+
+namespace platform {
+
+// The whole content of a regular file. On failure, false with the reason in *error.
+bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error);
+
+// Creates or replaces the file with exactly these bytes. On failure the old file is untouched
+// and no temporary file is left behind.
+bool WriteWholeFile(std::string_view path, std::string_view content, std::string* error);
+
+}  // namespace platform

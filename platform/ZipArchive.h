@@ -1,0 +1,40 @@
+// A zip archive read through minizip. Members are always read raw and decoded here: encrypted
+// ones are decrypted with ZipCrypto (minizip's own decryption is compiled out), then stored or
+// deflated data is unpacked and its CRC checked, so a wrong password or a damaged member fails
+// instead of handing out garbage. Sizes from the archive are checked before they are trusted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/HeapBlock.h"
+
+namespace platform {
+
+class ZipArchive {
+ public:
+  ZipArchive() = default;
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // False when the file is missing or not a zip archive.
+  bool Open(std::string_view path);
+  void Close();
+
+  // Walks the members in the order of the central directory.
+  bool GoToFirst();
+  bool GoToNext();
+  // The current member's name as stored (at most 259 characters).
+  std::string CurrentName();
+  // The current member's bytes. The password is used only when the member is encrypted. On
+  // failure, false with the reason in *error (which never contains the password).
+  bool ReadCurrent(std::string_view password, HeapBlock* content, std::string* error);
+
+ private:
+  void* zip_ = nullptr;  // minizip's unzFile
+  uint64_t fileSize_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Decoded audio read from a file through libsndfile, which detects the format (WAV, Ogg Vorbis,
+// FLAC, MP3 and the rest of its list). Tracker modules are not among them and fail to open.
+// Whatever the file's channel count, frames come out as interleaved stereo floats.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct sf_private_tag;
+
+namespace platform {
+
+class SampleSource;
+using SampleSourcePtr = std::shared_ptr<SampleSource>;
+
+class SampleSource {
+ public:
+  // Null when the file is missing or is not audio libsndfile can decode.
+  static SampleSourcePtr Open(const char* filename);
+  ~SampleSource();
+  SampleSource(const SampleSource&) = delete;
+  SampleSource& operator=(const SampleSource&) = delete;
+
+  // The file's own channel count and frames per second.
+  void getFormat(int& channelCount, int& sampleRate) const;
+  // Frames as the file's header gives them.
+  int64_t getLength() const;
+
+  // Decodes up to `frames` frames into `stereo` (2 floats per frame); returns how many were
+  // decoded, fewer only at the end of the file or where it cannot be decoded further.
+  size_t readStereo(float* stereo, size_t frames);
+  // Back to the first frame.
+  void reset();
+
+ private:
+  SampleSource(sf_private_tag* file, int channels, int sampleRate, int64_t frames);
+
+  sf_private_tag* file_;
+  int channels_;
+  int sampleRate_;
+  int64_t frames_;
+  std::vector<float> raw_;
+};
+
+}  // namespace platform

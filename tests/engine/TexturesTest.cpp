@@ -1,0 +1,185 @@
+// Textures and render targets on the recording device: sizes, loading from memory, locks, and
+// the loading thread.
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <thread>
+
+#include "DdsFiles.h"
+#include "EngineFixture.h"
+
+namespace {
+
+using platform::PixelFormat;
+using TexturesTest = EngineFixture;
+
+std::vector<uint8_t> Png(int width, int height) {
+  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 0x80);
+  std::vector<uint8_t> file;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &file, width, height, 4, rgba.data(), width * 4);
+  return file;
+}
+
+velaTexture Load(VELA* vela, const std::vector<uint8_t>& file, bool mipmaps = false) {
+  return vela->Texture_FromFile(reinterpret_cast<const char*>(file.data()), uint32_t(file.size()), mipmaps);
+}
+
+TEST_F(TexturesTest, ImageSizeAndSurfaceSizeWithAndWithoutPowerOfTwoRounding) {
+  for (bool rounding : {false, true}) {
+    SCOPED_TRACE(rounding ? "rounding" : "exact");
+    graphics->caps.powerOfTwoTextures = rounding;
+    Initiate();
+    const velaTexture image = Load(vela, Png(300, 200));
+    ASSERT_NE(0u, image) << vela->System_GetLastError();
+    EXPECT_EQ(300, vela->Texture_Width(image, true));
+    EXPECT_EQ(200, vela->Texture_Height(image, true));
+    EXPECT_EQ(rounding ? 512 : 300, vela->Texture_Width(image, false));
+    EXPECT_EQ(rounding ? 256 : 200, vela->Texture_Height(image, false));
+
+    const velaTexture empty = vela->Texture_New(100, 60);
+    ASSERT_NE(0u, empty);
+    EXPECT_EQ(0, vela->Texture_Width(empty, true)) << "no image, no image size";
+    EXPECT_EQ(rounding ? 128 : 100, vela->Texture_Width(empty, false));
+    EXPECT_EQ(rounding ? 64 : 60, vela->Texture_Height(empty, false));
+
+    vela->Texture_Delete(image);
+    EXPECT_EQ(0, vela->Texture_Width(image, false)) << "a deleted handle finds nothing";
+    EXPECT_EQ(0, vela->Texture_Height(image, true));
+    vela->System_Finish();
+  }
+}
+
+TEST_F(TexturesTest, ImagePixelsArriveInTheDevicesTexture) {
+  Initiate();
+  const velaTexture texture = Load(vela, Png(3, 2), true);
+  ASSERT_NE(0u, texture);
+  ASSERT_EQ(1u, graphics->textures.size());
+  const auto& stored = graphics->textures.begin()->second;
+  EXPECT_EQ(PixelFormat::A8R8G8B8, stored.desc.format);
+  EXPECT_EQ(0, stored.desc.levels) << "a full mip chain when asked for";
+  EXPECT_EQ(1, stored.mipmapGenerations);
+  EXPECT_EQ(std::vector<uint32_t>(6, 0x80808080), stored.pixels);
+}
+
+TEST_F(TexturesTest, FailuresReportTheirMessages) {
+  Initiate();
+  const std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  EXPECT_EQ(0u, Load(vela, junk));
+  EXPECT_STREQ("Can't create texture, HRESULT1 = -2005529767, HRESULT2 = -2005529767", vela->System_GetLastError());
+
+  EXPECT_EQ(0u, vela->Texture_New(0, 10));
+  EXPECT_STREQ("Can't create texture", vela->System_GetLastError());
+
+  graphics->failRenderTargetTextures = true;
+  EXPECT_EQ(0u, vela->Target_New(64, 64, false));
+  EXPECT_STREQ("Can't create render target texture", vela->System_GetLastError());
+  graphics->failRenderTargetTextures = false;
+  graphics->failDepthSurfaces = true;
+  graphics->ClearRecord();
+  EXPECT_EQ(0u, vela->Target_New(64, 64, true));
+  EXPECT_STREQ("Can't create render target depth buffer", vela->System_GetLastError());
+  EXPECT_EQ(1u, graphics->Calls("ReleaseTexture").size()) << "the texture made for it is given back";
+  EXPECT_EQ(0u, vela->Target_Texture(0));
+  EXPECT_EQ(0u, vela->Target_Texture(12345));
+}
+
+TEST_F(TexturesTest, DdsFilesKeepTheirFormatAndLevels) {
+  Initiate();
+  const velaTexture compressed = Load(vela, testdds::Dxt(PixelFormat::DXT5, 8, 8, 4), true);
+  ASSERT_NE(0u, compressed) << vela->System_GetLastError();
+  EXPECT_EQ(8, vela->Texture_Width(compressed, true));
+  EXPECT_EQ(std::vector<size_t>({64, 16, 16, 16}), graphics->textures.begin()->second.compressedLevels);
+
+  // A compressed texture cannot be locked; that is no error.
+  vela->PostError("earlier");
+  EXPECT_EQ(nullptr, vela->Texture_LockPixels(compressed, true, 0, 0, 0, 0));
+  EXPECT_STREQ("earlier", vela->System_GetLastError());
+
+  const velaTexture pixels = Load(vela, testdds::Rgb32(2, 2, false));
+  ASSERT_NE(0u, pixels);
+  const uint32_t* read = vela->Texture_LockPixels(pixels, true, 0, 0, 0, 0);
+  ASSERT_NE(nullptr, read);
+  EXPECT_EQ(0xFF030201u, read[0]) << "no alpha mask: opaque";
+  vela->Texture_UnlockPixels(pixels);
+
+  // A DXT image on a device that must round to powers of two has no format to go to.
+  vela->System_Finish();
+  graphics->caps.powerOfTwoTextures = true;
+  Initiate();
+  EXPECT_EQ(0u, Load(vela, testdds::Dxt(PixelFormat::DXT1, 12, 4, 1)));
+  EXPECT_STREQ("Can't create texture, HRESULT1 = -2005530518, HRESULT2 = -2005530518", vela->System_GetLastError());
+}
+
+TEST_F(TexturesTest, LocksCopyTheSurfaceAndUploadWhatWasWritable) {
+  Initiate();
+  const velaTexture texture = vela->Texture_New(8, 4);
+  const platform::DeviceTexture id = graphics->textures.begin()->first;
+  uint32_t* pixels = vela->Texture_LockPixels(texture, false, 2, 1, 3, 2);
+  ASSERT_NE(nullptr, pixels);
+  EXPECT_EQ(nullptr, vela->Texture_LockPixels(texture, true, 0, 0, 0, 0)) << "one lock at a time";
+  EXPECT_STREQ("Can't lock texture", vela->System_GetLastError());
+  pixels[0] = 0xAA;
+  pixels[8 + 2] = 0xBB;  // the next row is the surface width further on
+  graphics->ClearRecord();
+  vela->Texture_UnlockPixels(texture);
+  EXPECT_EQ(std::vector<std::string>{"WriteTexture " + std::to_string(id) + " 0 2 1 3 2"}, graphics->calls);
+  EXPECT_EQ(0xAAu, graphics->textures[id].pixels[1 * 8 + 2]);
+  EXPECT_EQ(0xBBu, graphics->textures[id].pixels[2 * 8 + 4]);
+
+  pixels = vela->Texture_LockPixels(texture, true, 0, 0, 0, 0);
+  ASSERT_NE(nullptr, pixels);
+  pixels[0] = 0xCC;
+  graphics->ClearRecord();
+  vela->Texture_UnlockPixels(texture);
+  EXPECT_TRUE(graphics->calls.empty()) << "a read-only lock writes nothing back";
+  EXPECT_EQ(0u, graphics->textures[id].pixels[0]);
+
+  for (const auto& rect : std::vector<std::vector<int>>{{-1, 0, 2, 2}, {7, 0, 2, 2}, {0, 3, 1, 2}, {0, 0, -1, 2}}) {
+    EXPECT_EQ(nullptr, vela->Texture_LockPixels(texture, false, rect[0], rect[1], rect[2], rect[3]));
+    EXPECT_STREQ("Can't lock texture", vela->System_GetLastError());
+  }
+  const velaTarget target = vela->Target_New(8, 8, false);
+  EXPECT_EQ(nullptr, vela->Texture_LockPixels(vela->Target_Texture(target), true, 0, 0, 0, 0))
+      << "render targets live on the device";
+  vela->Texture_Delete(vela->Target_Texture(target));
+  EXPECT_EQ(8, vela->Texture_Width(vela->Target_Texture(target), false)) << "the target keeps its texture";
+  EXPECT_EQ(nullptr, vela->Texture_LockPixels(999, true, 0, 0, 0, 0));
+}
+
+TEST_F(TexturesTest, TexturesLoadedOnAnotherThreadAreUploadedAtFirstUse) {
+  Initiate();
+  const std::vector<uint8_t> png = Png(4, 4);
+  velaTexture texture = 0;
+  std::thread loader([&] { texture = Load(vela, png); });
+  loader.join();
+  ASSERT_NE(0u, texture);
+  EXPECT_TRUE(graphics->Calls("CreateTexture").empty()) << "no device call off the main thread";
+  EXPECT_EQ(4, vela->Texture_Width(texture, false));
+
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  velaTexturedQuad quad;
+  quad.tex = texture;
+  vela->Gfx_DrawQuad(&quad);
+  vela->Gfx_FinishScene();
+  EXPECT_EQ(std::vector<std::string>{"CreateTexture 4x4"}, graphics->Calls("CreateTexture"));
+  ASSERT_EQ(1u, graphics->draws.size());
+  EXPECT_EQ(graphics->textures.begin()->first, graphics->draws[0].texture[0]);
+
+  // Deleted over there, released here when the main thread next uses a texture.
+  std::thread deleter([&] { vela->Texture_Delete(texture); });
+  deleter.join();
+  EXPECT_EQ(0, vela->Texture_Width(texture, false));
+  EXPECT_TRUE(graphics->Calls("ReleaseTexture").empty());
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  quad.tex = vela->Texture_New(2, 2);
+  vela->Gfx_DrawQuad(&quad);
+  vela->Gfx_FinishScene();
+  EXPECT_EQ(1u, graphics->Calls("ReleaseTexture").size());
+}
+
+}  // namespace

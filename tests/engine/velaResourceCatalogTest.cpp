@@ -1,0 +1,270 @@
+#include "engine/velaResourceCatalog.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "engine/ResDrawDescriptors.h"
+#include "engine/ResFileDescriptors.h"
+#include "engine/velaStringTable.h"
+
+namespace {
+
+class velaResourceCatalogTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    vela->State_SetText(velaText_LogFile, "test.log");
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream out(TempPath(name), std::ios::binary);
+    out << text;
+  }
+  // Parses a script and returns the log lines it wrote, without the indented detail lines a
+  // failed fetch adds.
+  std::vector<std::string> Parse(velaResourceCatalog& catalog, const std::string& text) {
+    Write("main.res", text);
+    vela->State_SetText(velaText_LogFile, "test.log");
+    catalog.ParseScript("main.res");
+    std::vector<std::string> lines;
+    for (const std::string& line : LogLines())
+      if (line.compare(0, 2, "  ") != 0) lines.push_back(line);
+    return lines;
+  }
+  template <typename T>
+  T* Find(velaResourceCatalog& catalog, int kind, const char* name) {
+    return dynamic_cast<T*>(catalog.FindDescriptor(kind, name));
+  }
+};
+
+TEST_F(velaResourceCatalogTest, EveryParseMessageNamesScriptLineAndToken) {
+  Write("a.res", "Resource shared { filename = \"a.txt\" }\n");
+  struct Case {
+    const char* script;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"Include \"a.res\"\nInclude \"a.res\"\n", {"main.res, line 2: Script 'a.res' already has been parsed."}},
+      {"Include \"missing.res\"\n",
+       {"Can't load resource: missing.res", "main.res, line 1: Script 'missing.res' not found."}},
+      {"Sprite s { }\nSprite s { }\n", {"main.res, line 2: Resource 's' of the same type already has been defined."}},
+      {"Sprite s : base { }\n", {"main.res, line 1: Base resource 'base' is not defined."}},
+      {"Sprite s rect = 1\nTexture t { }", {"main.res, line 1: Illegal resource syntax, 'rect' found; '{' expected."}},
+      {"junk more\nSprite s { }", {"main.res, line 1: Unrecognized resource specificator 'junk'."}},
+      {"Sprite s { rect = 1, 2, 3, 4\nTexture t { }", {"main.res, line 2: '}' missed, 'Texture' encountered."}},
+      {"Sprite s { hotspot = 1, 2", {"main.res, line 1: '}' missed, '<EOF>' encountered."}},
+      {"Texture t { size = 1, 2 filename = \"a.png\" }",
+       {"main.res, line 1: Unsupported resource parameter 'size'."}},
+      {"Sprite s { blendmode = COLORADD, LOOP, ZWRITE }", {"main.res, line 1: Unsupported value 'LOOP'."}},
+  };
+  for (const Case& c : cases) {
+    velaResourceCatalog catalog;
+    EXPECT_EQ(c.log, Parse(catalog, c.script)) << c.script;
+  }
+}
+
+TEST_F(velaResourceCatalogTest, RecoveryKeepsWhatWasRead) {
+  velaResourceCatalog catalog;
+  Parse(catalog,
+        "Sprite s { rect = 1, 2, 3, 4 blendmode = COLORADD, LOOP, ZWRITE\n"
+        "Texture t { size = 1, 2 filename = \"a.png\" mipmap = true }\n"
+        "Sprite s2 : s { hotspot = 5, 6 }\n");
+  const RSprite* sprite = Find<RSprite>(catalog, RES_SPRITE, "s");
+  ASSERT_NE(nullptr, sprite) << "a block without its '}' still defines its resource";
+  EXPECT_EQ(3.0f, sprite->quad.rect[2]);
+  EXPECT_EQ(BLEND_COLORADD | BLEND_ALPHABLEND | BLEND_ZWRITE, sprite->quad.blend);
+  const RTexture* texture = Find<RTexture>(catalog, RES_TEXTURE, "t");
+  ASSERT_NE(nullptr, texture);
+  EXPECT_EQ("a.png", texture->filename);
+  EXPECT_TRUE(texture->mipmap);
+  const RSprite* derived = Find<RSprite>(catalog, RES_SPRITE, "s2");
+  ASSERT_NE(nullptr, derived);
+  EXPECT_EQ(4.0f, derived->quad.rect[3]) << "a derived block starts from its base";
+  EXPECT_EQ(5.0f, derived->hotX);
+  EXPECT_EQ("s2", derived->name);
+}
+
+TEST_F(velaResourceCatalogTest, DefaultsOfEveryKind) {
+  velaResourceCatalog catalog;
+  EXPECT_TRUE(Parse(catalog,
+                    "Resource r {}\nTexture t {}\nSound e {}\nMusic m {}\nStream st {}\nTarget g {}\n"
+                    "Sprite s {}\nAnimation a {}\nFont f {}\nParticle p {}\nDistortion d {}\nStringTable x {}\n")
+                  .empty());
+  EXPECT_EQ(50, Find<RMusic>(catalog, RES_MUSIC, "m")->amplify);
+  const RTarget* target = Find<RTarget>(catalog, RES_TARGET, "g");
+  EXPECT_EQ(256, target->width);
+  EXPECT_EQ(256, target->height);
+  EXPECT_FALSE(target->zbuffer);
+  const RSprite* sprite = Find<RSprite>(catalog, RES_SPRITE, "s");
+  EXPECT_EQ(BLEND_DEFAULT, sprite->quad.blend);
+  EXPECT_EQ(0xFFFFFFFFu, sprite->quad.color);
+  EXPECT_EQ(0.5f, sprite->quad.z);
+  const RAnimation* animation = Find<RAnimation>(catalog, RES_ANIMATION, "a");
+  EXPECT_EQ(1, animation->frames);
+  EXPECT_EQ(12.0f, animation->fps);
+  EXPECT_EQ(4, animation->mode);
+  const RFont* font = Find<RFont>(catalog, RES_FONT, "f");
+  EXPECT_EQ(1.0f, font->scale);
+  EXPECT_EQ(1.0f, font->spacing);
+  const RDistort* mesh = Find<RDistort>(catalog, RES_DISTORT, "d");
+  EXPECT_EQ(2, mesh->cols);
+  EXPECT_EQ(2, mesh->rows);
+}
+
+TEST_F(velaResourceCatalogTest, SameNameAcrossKindsAndReparsing) {
+  velaResourceCatalog catalog;
+  EXPECT_TRUE(Parse(catalog, "Resource x { filename = \"a\" }\nTexture x { filename = \"b\" }\n").empty());
+  EXPECT_NE(nullptr, catalog.FindDescriptor(RES_RESOURCE, "x"));
+  EXPECT_NE(nullptr, catalog.FindDescriptor(RES_TEXTURE, "x"));
+  EXPECT_EQ(nullptr, catalog.FindDescriptor(RES_SCRIPT, "main.res")) << "script records are dropped after parsing";
+  // Parsing again reads the script again: its resources now clash with themselves.
+  const std::vector<std::string> log = Parse(catalog, "Resource x { filename = \"a\" }\n");
+  EXPECT_EQ(std::vector<std::string>{"main.res, line 1: Resource 'x' of the same type already has been defined."},
+            log);
+}
+
+TEST_F(velaResourceCatalogTest, GroupsLoadInOrderStopAtTheFirstFailureAndReload) {
+  Write("one.txt", "1");
+  Write("three.txt", "3");
+  velaResourceCatalog catalog;
+  Parse(catalog,
+        "Resource a { filename = \"one.txt\" resgroup = 2 }\n"
+        "Resource b { filename = \"missing.txt\" resgroup = 2 }\n"
+        "Resource c { filename = \"three.txt\" resgroup = 2 }\n"
+        "Resource d { filename = \"one.txt\" resgroup = 1 }\n");
+  auto created = [&](const char* name) { return Find<RResource>(catalog, RES_RESOURCE, name)->resource != nullptr; };
+
+  EXPECT_FALSE(catalog.LoadGroup(2));
+  EXPECT_TRUE(created("c")) << "newest first";
+  EXPECT_FALSE(created("b"));
+  EXPECT_FALSE(created("a")) << "nothing more after the first failure";
+  EXPECT_FALSE(created("d")) << "other groups untouched";
+
+  EXPECT_TRUE(catalog.LoadGroup(1));
+  EXPECT_TRUE(created("d"));
+  catalog.FreeGroup(2);
+  EXPECT_FALSE(created("c"));
+  EXPECT_TRUE(created("d"));
+  EXPECT_EQ('3', *static_cast<char*>(catalog.FetchResource("c")));
+  EXPECT_TRUE(created("c")) << "a freed resource is made again on request";
+}
+
+TEST_F(velaResourceCatalogTest, OnTheFlyDeclarations) {
+  Write("raw.bin", "xyz");
+  Write("strings.txt", "[VELASTRINGTABLE]\nKey=\"Value\"\n");
+  velaResourceCatalog catalog;
+  void* raw = catalog.FetchResource("raw.bin", 3);
+  ASSERT_NE(nullptr, raw);
+  EXPECT_EQ(raw, catalog.FetchResource("raw.bin")) << "declared once, fetched again";
+  EXPECT_EQ(3, catalog.FindDescriptor(RES_RESOURCE, "raw.bin")->resgroup);
+  EXPECT_EQ(nullptr, catalog.FetchResource("missing.bin"));
+  EXPECT_EQ(nullptr, catalog.FindDescriptor(RES_RESOURCE, "missing.bin"));
+
+  EXPECT_EQ(nullptr, catalog.FetchSprite("nothing")) << "composite kinds are never made on the fly";
+  EXPECT_EQ(nullptr, catalog.FetchFont("nothing"));
+  EXPECT_EQ(0u, catalog.FetchTarget("nothing"));
+
+  velaStringTable* table = catalog.FetchStringTable("strings.txt");
+  ASSERT_NE(nullptr, table);
+  EXPECT_STREQ("Value", table->Find("Key"));
+  velaStringTable* empty = catalog.FetchStringTable("gone.txt");
+  ASSERT_NE(nullptr, empty) << "a missing file still gives a table";
+  EXPECT_EQ(nullptr, empty->Find("Key"));
+  EXPECT_EQ(empty, catalog.FetchStringTable("gone.txt"));
+}
+
+TEST_F(velaResourceCatalogTest, CompositeResourcesAreBuiltFromTheirParameters) {
+  Initiate();
+  const std::string data = std::getenv("VELA_TEST_DATA");
+  std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("img.png"));
+  std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("sans16.png"));
+  std::filesystem::copy_file(data + "/fonts/sans16.fnt", TempPath("sans16.fnt"));
+  Write("p.psi", std::string(128, '\0'));
+  velaResourceCatalog catalog;
+  EXPECT_TRUE(Parse(catalog,
+                    "Sprite s { texture = \"img.png\" rect = 0, 0, 16, 16 hotspot = 8, 8 color = C0FF0000 "
+                    "zorder = 0.25 blendmode = COLORADD resgroup = 1 }\n"
+                    "Animation a { texture = \"img.png\" rect = 0, 0, 8, 8 }\n"
+                    "Animation r { texture = \"img.png\" rect = 0, 0, 8, 8 frames = 4 fps = 5 mode = REVERSE }\n"
+                    "Font f { filename = \"sans16.fnt\" color = FF00FF00 scale = 2 tracking = 1 }\n"
+                    "Particle p { filename = \"p.psi\" sprite = \"s\" resgroup = 2 }\n"
+                    "Distortion d { texture = \"img.png\" rect = 0, 0, 32, 32 mesh = 3, 3 color = FF112233 }\n")
+                  .empty());
+  ASSERT_TRUE(catalog.LoadGroup(0));
+
+  velaSprite* sprite = catalog.FetchSprite("s");
+  ASSERT_NE(nullptr, sprite);
+  EXPECT_EQ(0xC0FF0000u, sprite->GetColor(0));
+  EXPECT_EQ(0xC0FF0000u, sprite->GetColor(3));
+  float hx = 0, hy = 0;
+  sprite->GetHotSpot(&hx, &hy);
+  EXPECT_EQ(8.0f, hx);
+  EXPECT_EQ(16.0f, sprite->GetWidth());
+  const ResDesc* texture = catalog.FindDescriptor(RES_TEXTURE, "img.png");
+  ASSERT_NE(nullptr, texture) << "the sprite's texture file was declared on the fly";
+  EXPECT_EQ(1, texture->resgroup) << "in the group of the first resource that needed it";
+
+  velaAnimation* plain = catalog.FetchAnimation("a");
+  ASSERT_NE(nullptr, plain);
+  EXPECT_EQ(1, plain->GetFrames());
+  EXPECT_FLOAT_EQ(12.0f, plain->GetSpeed());
+  EXPECT_EQ(ANIM_LOOP, plain->GetMode());
+  EXPECT_FALSE(plain->IsPlaying());
+  velaAnimation* reverse = catalog.FetchAnimation("r");
+  EXPECT_EQ(3, reverse->GetFrame()) << "a reverse animation waits on its last frame";
+
+  velaFont* font = catalog.FetchFont("f");
+  ASSERT_NE(nullptr, font);
+  EXPECT_EQ(0xFF00FF00u, font->GetTextColor());
+  EXPECT_EQ(2.0f, font->GetScale());
+  EXPECT_EQ(1.0f, font->GetTracking());
+
+  velaWarpMesh* mesh = catalog.FetchWarpMesh("d");
+  ASSERT_NE(nullptr, mesh);
+  EXPECT_EQ(0xFF112233u, mesh->GetColor(2, 2));
+  float dx = 0, dy = 0;
+  mesh->GetDisplacement(2, 2, &dx, &dy, 1);
+  EXPECT_EQ(32.0f, dx);
+
+  velaParticleSystem* particles = catalog.FetchParticleSystem("p");
+  ASSERT_NE(nullptr, particles);
+  EXPECT_EQ(sprite, particles->info.sprite.get());
+  // Freeing the sprite's group leaves the particle system its own hold on the sprite.
+  catalog.FreeGroup(1);
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  particles->info.nEmission = 10;
+  particles->info.fLifetime = -1.0f;
+  particles->info.fLifeMin = particles->info.fLifeMax = 5.0f;
+  particles->Fire();
+  particles->Advance(0.5f);
+  particles->Draw();
+  vela->Gfx_FinishScene();
+  EXPECT_NE(sprite, catalog.FetchSprite("s")) << "made anew after its group was freed";
+}
+
+TEST_F(velaResourceCatalogTest, MutatedScriptsNeverCrashOrHang) {
+  const std::string seed =
+      "Include \"a.res\"\nTexture t : u { filename = \"x.png\" mipmap = true }\n"
+      "Sprite s { texture = \"t\" rect = 1, 2, 3, 4 hotspot = 1, 1 blendmode = COLORADD, ZWRITE flip = true, false }\n"
+      "Animation a : s { frames = 4 fps = 10 mode = REVERSE, PINGPONG }\nTarget g { size = 2, 2 zbuffer = true }\n"
+      "Font f { filename = \"f.fnt\" color = FF00FF00 }\nDistortion d { mesh = 3, 3 }\n; comment\n";
+  Write("a.res", "Resource r { filename = \"a.res\" }");
+  uint32_t state = 99;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int round = 0; round < 1500; ++round) {
+    std::string text = seed;
+    for (int e = 1 + next() % 4; e > 0 && !text.empty(); --e) {
+      const size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0: text[at] = char(next() >> 11); break;
+        case 1: text.erase(at, 1 + next() % 8); break;
+        case 2: text.insert(at, 1, "{}=,:\"\n"[next() % 7]); break;
+      }
+    }
+    velaResourceCatalog catalog;
+    Parse(catalog, text);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "TestZip.h"
+
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace testsupport {
+
+namespace {
+
+class Encrypter {
+ public:
+  explicit Encrypter(const std::string& password) {
+    for (const char c : password) Update(static_cast<unsigned char>(c));
+  }
+  unsigned char Encrypt(unsigned char plain) {
+    const uint32_t temp = (keys_[2] | 2) & 0xFFFF;
+    const unsigned char cipher = plain ^ static_cast<unsigned char>((temp * (temp ^ 1)) >> 8);
+    Update(plain);
+    return cipher;
+  }
+
+ private:
+  static uint32_t Crc(uint32_t crc, unsigned char byte) { return get_crc_table()[(crc ^ byte) & 0xFF] ^ (crc >> 8); }
+  void Update(unsigned char plain) {
+    keys_[0] = Crc(keys_[0], plain);
+    keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813u + 1;
+    keys_[2] = Crc(keys_[2], static_cast<unsigned char>(keys_[1] >> 24));
+  }
+  uint32_t keys_[3] = {0x12345678u, 0x23456789u, 0x34567890u};
+};
+
+std::string RawDeflate(const std::string& data) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, uLong(data.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = uInt(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+bool WriteEncrypted(zipFile zip, const TestZipMember& member) {
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(member.data.data()), uInt(member.data.size()));
+  // Eleven filler bytes, then the CRC's top byte that lets a reader check the password.
+  std::string plain = "0123456789A";
+  plain += char(crc >> 24);
+  plain += member.deflate ? RawDeflate(member.data) : member.data;
+  Encrypter encrypter(member.password);
+  for (char& c : plain) c = char(encrypter.Encrypt(static_cast<unsigned char>(c)));
+
+  zip_fileinfo info{};
+  const int method = member.deflate ? Z_DEFLATED : 0;
+  if (zipOpenNewFileInZip4_64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                              Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+                              /*flagBase: encrypted*/ 1, 0) != ZIP_OK)
+    return false;
+  return zipWriteInFileInZip(zip, plain.data(), unsigned(plain.size())) == ZIP_OK &&
+         zipCloseFileInZipRaw64(zip, member.data.size(), crc) == ZIP_OK;
+}
+
+bool WritePlain(zipFile zip, const TestZipMember& member) {
+  zip_fileinfo info{};
+  const int method = member.deflate ? Z_DEFLATED : 0;
+  if (zipOpenNewFileInZip64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                            Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
+    return false;
+  return zipWriteInFileInZip(zip, member.data.data(), unsigned(member.data.size())) == ZIP_OK &&
+         zipCloseFileInZip(zip) == ZIP_OK;
+}
+
+}  // namespace
+
+bool WriteTestZip(const std::string& path, const std::vector<TestZipMember>& members) {
+  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  if (!zip) return false;
+  bool ok = true;
+  for (const TestZipMember& member : members)
+    ok = ok && (member.password.empty() ? WritePlain(zip, member) : WriteEncrypted(zip, member));
+  return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+}  // namespace testsupport
