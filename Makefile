@@ -18,7 +18,7 @@ debug: deps
 	@cmake --build build/debug -j$(JOBS)
 
 run: release
-	cd data && ../build/release/src/game
+	./build/release/src/game
 
 test: debug
 	cd build/debug && ctest --output-on-failure -j$(JOBS)

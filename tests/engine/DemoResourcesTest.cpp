@@ -1,0 +1,122 @@
+// The demo's resource script: every kind it declares loads from the bundled content without a
+// complaint, and one frame drawn with them on the real graphics device shows each of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "PinLibraries.h"
+#include "engine/VELA_Impl.h"
+#include "engine/velaAnimation.h"
+#include "engine/velaFont.h"
+#include "engine/velaParticleSystem.h"
+#include "engine/velaResourceCatalog.h"
+#include "engine/velaSprite.h"
+#include "engine/velaStringTable.h"
+#include "engine/velaWarpMesh.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    logPath = fs::temp_directory_path() / ("vela-demo-" + std::to_string(getpid()) + ".log");
+    vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
+    platform::Services services = platform::MakeDesktopServices();
+    device = services.graphics;
+    vela->UseServices(services);
+    vela->SetAppFolder(std::getenv("VELA_SOURCE_DIR"));
+    vela->State_SetBool(velaBool_Windowed, true);
+    vela->State_SetBool(velaBool_Sound, false);
+    vela->State_SetInt(velaInt_ScreenWidth, 1024);
+    vela->State_SetInt(velaInt_ScreenHeight, 768);
+    vela->State_SetText(velaText_LogFile, logPath.c_str());
+    ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
+    testsupport::PinLoadedLibraries();
+  }
+  void TearDown() override {
+    vela->System_Release();
+    fs::remove(logPath);
+  }
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(logPath);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // How many pixels of the rectangle differ from the black background.
+  int Lit(const std::vector<uint32_t>& screen, int x, int y, int w, int h) const {
+    int lit = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) lit += (screen[size_t(j) * 1024 + i] & 0xFFFFFF) != 0;
+    return lit;
+  }
+
+  fs::path logPath;
+  VELA_Impl* vela = nullptr;
+  std::shared_ptr<platform::GraphicsDevice> device;
+};
+
+TEST_F(DemoResourcesTest, EveryKindLoadsAndDrawsInOneFrame) {
+  const size_t startupLines = LogLines().size();
+  velaResourceCatalog catalog("data\\Resource\\main.res");
+  ASSERT_TRUE(catalog.LoadGroup(1));
+  const std::vector<std::string> log = LogLines();
+  EXPECT_EQ(startupLines, log.size()) << "complaint: " << log.back();
+
+  velaSprite* cursor = catalog.FetchSprite("Cursor");
+  velaAnimation* ball = catalog.FetchAnimation("Ball");
+  velaFont* font = catalog.FetchFont("Default");
+  velaParticleSystem* sparkle = catalog.FetchParticleSystem("Sparkle");
+  velaWarpMesh* floor = catalog.FetchWarpMesh("Floor");
+  velaStringTable* texts = catalog.FetchStringTable("Texts");
+  const velaTarget canvas = catalog.FetchTarget("Canvas");
+  ASSERT_TRUE(cursor && ball && font && sparkle && floor && texts && canvas);
+  ASSERT_NE(nullptr, catalog.FetchResource("Notes"));
+  ASSERT_NE(nullptr, texts->Find("HELLO"));
+  EXPECT_NE(nullptr, catalog.FindDescriptor(RES_EFFECT, "Click")) << "declared, loaded with its own group";
+
+  sparkle->StartAt(700, 420);
+  for (int i = 0; i < 10; ++i) sparkle->Advance(0.05f);
+  ball->Play();
+  ball->Advance(0.0f);
+  ball->Advance(0.2f);
+
+  ASSERT_TRUE(vela->Gfx_BeginScene(canvas));
+  vela->Gfx_ClearScreen(0xFFFF0000);
+  vela->Gfx_FinishScene();
+
+  const fs::path shot = fs::temp_directory_path() / ("vela-demo-" + std::to_string(getpid()) + ".bmp");
+  vela->System_SaveScreenshot(shot.c_str());
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  vela->Gfx_ClearScreen(0xFF000000);
+  floor->Render(0, 0);
+  cursor->Draw(300, 100);
+  ball->Draw(480, 300);
+  font->DrawText(600, 100, 0, texts->Find("HELLO"));
+  sparkle->Draw();
+  velaSprite target(vela->Target_Texture(canvas), 0, 0, 64, 64);
+  target.Draw(800, 500);
+  vela->Gfx_FinishScene();
+
+  std::vector<uint32_t> screen;
+  int width = 0, height = 0;
+  ASSERT_TRUE(device->ReadBackBuffer(&screen, &width, &height));
+  ASSERT_EQ(1024, width);
+  EXPECT_GT(Lit(screen, 0, 0, 256, 256), 60000) << "the floor";
+  EXPECT_EQ(0xFFFFFFu, screen[size_t(110) * 1024 + 302] & 0xFFFFFF) << "the cursor";
+  EXPECT_GT(Lit(screen, 448, 236, 64, 64), 1000) << "the ball";
+  EXPECT_GT(Lit(screen, 600, 100, 200, 24), 300) << "the text";
+  EXPECT_GT(Lit(screen, 600, 300, 200, 140), 20) << "the sparks";
+  EXPECT_EQ(0xFF0000u, screen[size_t(520) * 1024 + 820] & 0xFFFFFF) << "the render target";
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 1024u * 768u * 3u);
+  fs::remove(shot);
+}
+
+}  // namespace
