@@ -3,6 +3,8 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "DdsFiles.h"
@@ -86,6 +88,22 @@ TEST_F(TexturesTest, FailuresReportTheirMessages) {
   EXPECT_EQ(1u, graphics->Calls("ReleaseTexture").size()) << "the texture made for it is given back";
   EXPECT_EQ(0u, vela->Target_Texture(0));
   EXPECT_EQ(0u, vela->Target_Texture(12345));
+}
+
+TEST_F(TexturesTest, ByNameTheFileIsFetchedDecodedAndGivenBack) {
+  Initiate();
+  std::filesystem::create_directories(TempPath("Art"));
+  const std::vector<uint8_t> png = Png(20, 12);
+  std::ofstream(TempPath("Art/Crate.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  const velaTexture texture = vela->Texture_FromFile("art\\crate.PNG", 0, false);
+  ASSERT_NE(0u, texture) << vela->System_GetLastError();
+  EXPECT_EQ(20, vela->Texture_Width(texture, true));
+  EXPECT_EQ(12, vela->Texture_Height(texture, true));
+
+  std::ofstream(TempPath("broken.png")) << "not an image";
+  EXPECT_EQ(0u, vela->Texture_FromFile("broken.png", 0, false));
+  EXPECT_EQ(0u, vela->Texture_FromFile("missing.png", 0, false));
+  EXPECT_STREQ("Can't load resource: missing.png", vela->System_GetLastError());
 }
 
 TEST_F(TexturesTest, DdsFilesKeepTheirFormatAndLevels) {
