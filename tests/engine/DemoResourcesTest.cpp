@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PinLibraries.h"
-#include "engine/VELA_Impl.h"
+#include "DesktopEngineFixture.h"
 #include "engine/velaAnimation.h"
 #include "engine/velaFont.h"
 #include "engine/velaParticleSystem.h"
@@ -21,33 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoResourcesTest : public ::testing::Test {
+class DemoResourcesTest : public DesktopEngineFixture {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    logPath = fs::temp_directory_path() / ("vela-demo-" + std::to_string(getpid()) + ".log");
-    vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
-    platform::Services services = platform::MakeDesktopServices();
-    device = services.graphics;
-    vela->UseServices(services);
+    DesktopEngineFixture::SetUp();
     vela->SetAppFolder(std::getenv("VELA_SOURCE_DIR"));
-    vela->State_SetBool(velaBool_Windowed, true);
     vela->State_SetBool(velaBool_Sound, false);
-    vela->State_SetInt(velaInt_ScreenWidth, 1024);
-    vela->State_SetInt(velaInt_ScreenHeight, 768);
-    vela->State_SetText(velaText_LogFile, logPath.c_str());
-    ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
-    testsupport::PinLoadedLibraries();
-  }
-  void TearDown() override {
-    vela->System_Release();
-    fs::remove(logPath);
-  }
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(logPath);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    Start(1024, 768);
   }
   // How many pixels of the rectangle differ from the black background.
   int Lit(const std::vector<uint32_t>& screen, int x, int y, int w, int h) const {
@@ -56,10 +35,6 @@ class DemoResourcesTest : public ::testing::Test {
       for (int i = x; i < x + w; ++i) lit += (screen[size_t(j) * 1024 + i] & 0xFFFFFF) != 0;
     return lit;
   }
-
-  fs::path logPath;
-  VELA_Impl* vela = nullptr;
-  std::shared_ptr<platform::GraphicsDevice> device;
 };
 
 TEST_F(DemoResourcesTest, EveryKindLoadsAndDrawsInOneFrame) {
@@ -91,7 +66,7 @@ TEST_F(DemoResourcesTest, EveryKindLoadsAndDrawsInOneFrame) {
   vela->Gfx_ClearScreen(0xFFFF0000);
   vela->Gfx_FinishScene();
 
-  const fs::path shot = fs::temp_directory_path() / ("vela-demo-" + std::to_string(getpid()) + ".bmp");
+  const std::string shot = folder / "shot.bmp";
   vela->System_SaveScreenshot(shot.c_str());
   ASSERT_TRUE(vela->Gfx_BeginScene(0));
   vela->Gfx_ClearScreen(0xFF000000);
@@ -104,10 +79,8 @@ TEST_F(DemoResourcesTest, EveryKindLoadsAndDrawsInOneFrame) {
   target.Draw(800, 500);
   vela->Gfx_FinishScene();
 
-  std::vector<uint32_t> screen;
-  int width = 0, height = 0;
-  ASSERT_TRUE(device->ReadBackBuffer(&screen, &width, &height));
-  ASSERT_EQ(1024, width);
+  const std::vector<uint32_t> screen = Screen();
+  ASSERT_EQ(1024u * 768u, screen.size());
   EXPECT_GT(Lit(screen, 0, 0, 256, 256), 60000) << "the floor";
   EXPECT_EQ(0xFFFFFFu, screen[size_t(110) * 1024 + 302] & 0xFFFFFF) << "the cursor";
   EXPECT_GT(Lit(screen, 448, 236, 64, 64), 1000) << "the ball";
@@ -116,7 +89,6 @@ TEST_F(DemoResourcesTest, EveryKindLoadsAndDrawsInOneFrame) {
   EXPECT_EQ(0xFF0000u, screen[size_t(520) * 1024 + 820] & 0xFFFFFF) << "the render target";
   EXPECT_TRUE(fs::exists(shot));
   EXPECT_GT(fs::file_size(shot), 1024u * 768u * 3u);
-  fs::remove(shot);
 }
 
 }  // namespace

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "PinLibraries.h"
+#include "DesktopEngineFixture.h"
 #include "TestQuads.h"
-#include "engine/VELA_Impl.h"
 
 namespace {
 
@@ -24,43 +23,11 @@ using testquads::Quad;
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-class GfxPixelTest : public ::testing::Test {
+class GfxPixelTest : public DesktopEngineFixture {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
-    platform::Services services = platform::MakeDesktopServices();
-    device = services.graphics;
-    vela->UseServices(services);
-    vela->State_SetBool(velaBool_Windowed, true);
-    vela->State_SetInt(velaInt_ScreenWidth, kWidth);
-    vela->State_SetInt(velaInt_ScreenHeight, kHeight);
-    vela->SetAppFolder(std::filesystem::temp_directory_path());
-    logName = "vela-gfx-" + std::to_string(getpid()) + ".log";
-    vela->State_SetText(velaText_LogFile, logName.c_str());
-    ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
-    testsupport::PinLoadedLibraries();
-  }
-
-  void TearDown() override {
-    vela->System_Release();
-    std::filesystem::remove(std::filesystem::temp_directory_path() / logName);
-  }
-
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(std::filesystem::temp_directory_path() / logName);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  std::vector<uint32_t> Screen() {
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    EXPECT_TRUE(device->ReadBackBuffer(&pixels, &width, &height));
-    EXPECT_EQ(kWidth, width);
-    EXPECT_EQ(kHeight, height);
-    return pixels;
+    DesktopEngineFixture::SetUp();
+    Start(kWidth, kHeight);
   }
 
   // A 4x4 texture of one colour, written through a lock.
@@ -72,10 +39,6 @@ class GfxPixelTest : public ::testing::Test {
     vela->Texture_UnlockPixels(texture);
     return texture;
   }
-
-  VELA_Impl* vela = nullptr;
-  std::shared_ptr<platform::GraphicsDevice> device;
-  std::string logName;
 };
 
 int Channel(uint32_t color, int shift) { return int((color >> shift) & 0xFF); }
@@ -241,7 +204,7 @@ TEST_F(GfxPixelTest, LockedSubRectangleIsWrittenAndReadBack) {
 }
 
 TEST_F(GfxPixelTest, ScreenshotIsTheNextFrameAsA24BitBmp) {
-  const std::string path = std::filesystem::temp_directory_path() / ("vela-shot-" + std::to_string(getpid()) + ".bmp");
+  const std::string path = folder / "shot.bmp";
   std::filesystem::remove(path);
   vela->System_SaveScreenshot(path.c_str());
   EXPECT_FALSE(std::filesystem::exists(path)) << "taken when the scene ends";
@@ -266,7 +229,6 @@ TEST_F(GfxPixelTest, ScreenshotIsTheNextFrameAsA24BitBmp) {
   }
   EXPECT_EQ(0xFFFFFFu, screen[size_t(40) * kWidth + 30] & 0xFFFFFF) << "the line is in the picture";
   stbi_image_free(image);
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "PinLibraries.h"
-#include "engine/VELA_Impl.h"
+#include "DesktopEngineFixture.h"
 #include "engine/velaFont.h"
 #include "engine/velaFontDescription.h"
 #include "engine/velaSystemFont.h"
@@ -18,25 +17,12 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 48;
 
-class velaFontPixelTest : public ::testing::Test {
+class velaFontPixelTest : public DesktopEngineFixture {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
-    platform::Services services = platform::MakeDesktopServices();
-    device = services.graphics;
-    vela->UseServices(services);
-    vela->State_SetBool(velaBool_Windowed, true);
-    vela->State_SetInt(velaInt_ScreenWidth, kWidth);
-    vela->State_SetInt(velaInt_ScreenHeight, kHeight);
-    ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
-    testsupport::PinLoadedLibraries();
+    DesktopEngineFixture::SetUp();
+    Start(kWidth, kHeight);
   }
-
-  void TearDown() override { vela->System_Release(); }
-
-  VELA_Impl* vela = nullptr;
-  std::shared_ptr<platform::GraphicsDevice> device;
 };
 
 TEST_F(velaFontPixelTest, LettersLandPixelForPixel) {
