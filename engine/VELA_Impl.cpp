@@ -43,6 +43,7 @@ void VELA_Impl::UseServices(const platform::Services& services) {
   if (services.window) services_.window = services.window;
   if (services.system) services_.system = services.system;
   if (services.graphics) services_.graphics = services.graphics;
+  if (services.sound) services_.sound = services.sound;
 }
 
 void VELA_Impl::SetAppFolder(const std::string& folder) {

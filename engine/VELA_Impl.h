@@ -2,8 +2,8 @@
 // object's lifetime and log (VELA_Impl.cpp), states (VELA_Impl_States.cpp), window and main loop
 // (VELA_Impl_Loop.cpp, VELA_Impl_Window.cpp), input (VELA_Impl_Input.cpp), files, packs, ini and
 // random numbers (VELA_Impl_Files.cpp), graphics start-up and drawing (VELA_Impl_Graphics.cpp),
-// textures, render targets and screenshots (VELA_Impl_Textures.cpp), and the families that are
-// not built yet (VELA_Impl_Pending.cpp).
+// textures, render targets and screenshots (VELA_Impl_Textures.cpp), and engine sound
+// (VELA_Impl_Sound.cpp).
 #pragma once
 
 #include <array>
@@ -21,6 +21,7 @@
 #include "engine/velaRenderer.h"
 #include "engine/velaResourceLoader.h"
 #include "engine/velaScreenshot.h"
+#include "engine/velaSound.h"
 #include "engine/velaTextureTable.h"
 #include "platform/Services.h"
 
@@ -235,11 +236,13 @@ class VELA_Impl final : public VELA {
 
   // Sound settings.
   bool soundEnabled_ = true;
-  bool soundLoaded_ = false;
   int sampleRate_ = 44100;
   int effectVolume_ = 100;
   int musicVolume_ = 100;
   int streamVolume_ = 100;
+
+  // Engine sound: loaded while it runs, with the streams' fetched files.
+  velaSound sound_{log_, *this};
 
   // Loop settings.
   int frameRate_ = 0;

@@ -136,6 +136,7 @@ bool VELA_Impl::System_Start() {
         ++frameCounter_;
       }
 
+      sound_.Advance(elapsed_);
       if (frameFunc_()) break;
       CallCallback(renderFunc_);
 

@@ -104,16 +104,18 @@ void VELA_Impl::State_SetInt(velaIntState state, int value) {
       if (!deviceReady_) screenBpp_ = value;
       break;
     case velaInt_SampleRate:
-      if (!soundLoaded_) sampleRate_ = value;
+      if (!sound_.Loaded()) sampleRate_ = value;
       break;
     case velaInt_EffectVolume:
       effectVolume_ = value;
+      sound_.ApplyVolumes(effectVolume_, streamVolume_);
       break;
     case velaInt_MusicVolume:
       musicVolume_ = value;
       break;
     case velaInt_StreamVolume:
       streamVolume_ = value;
+      sound_.ApplyVolumes(effectVolume_, streamVolume_);
       break;
     case velaInt_FrameRate: {
       if (SceneOpen()) return;

@@ -4,6 +4,7 @@
 #include "platform/LinuxSystem.h"
 #include "platform/SdlClock.h"
 #include "platform/SdlWindow.h"
+#include "platform/audio/OpenAlSoundBackEnd.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ Services MakeDesktopServices() {
   services.window = std::make_shared<SdlWindow>();
   services.system = std::make_shared<LinuxSystem>();
   services.graphics = std::make_shared<GlGraphicsDevice>();
+  services.sound = std::make_shared<OpenAlSoundBackEnd>();
   return services;
 }
 

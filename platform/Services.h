@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/GraphicsDevice.h"
+#include "platform/SoundBackEnd.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 
@@ -16,6 +17,7 @@ struct Services {
   std::shared_ptr<Window> window;
   std::shared_ptr<System> system;
   std::shared_ptr<GraphicsDevice> graphics;
+  std::shared_ptr<SoundBackEnd> sound;
 };
 
 Services MakeDesktopServices();

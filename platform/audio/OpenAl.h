@@ -6,3 +6,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+
+namespace platform {
+
+// Stereo float frames as OpenAL takes them.
+constexpr ALenum kStereoFloatFormat = AL_FORMAT_STEREO_FLOAT32;
+
+}  // namespace platform

@@ -16,12 +16,13 @@ constexpr ALCint kStereoSources = 3072;
 
 }  // namespace
 
-std::shared_ptr<OpenAlDevice> OpenAlDevice::OpenDefault() {
+std::shared_ptr<OpenAlDevice> OpenAlDevice::OpenDefault(int sampleRate) {
   static std::mutex openLock;
   static std::weak_ptr<OpenAlDevice> shared;
   std::lock_guard<std::mutex> lock(openLock);
   if (auto device = shared.lock()) return device;
-  auto device = Create<OpenAlDevice>(alcOpenDevice(nullptr), nullptr);
+  const ALCint rate[] = {ALC_FREQUENCY, sampleRate, 0};
+  auto device = Create<OpenAlDevice>(alcOpenDevice(nullptr), sampleRate > 0 ? rate : nullptr);
   shared = device;
   return device;
 }
@@ -43,6 +44,11 @@ OutputStreamPtr OpenAlDevice::openSound(const SampleSourcePtr& source, bool stre
   if (!source) return nullptr;
   if (streaming) return OpenAlStream::Open(shared_from_this(), source);
   return OpenAlSound::Open(shared_from_this(), *source);
+}
+
+std::string OpenAlDevice::Name() const {
+  const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+  return name ? name : "";
 }
 
 OpenAlDevice::Lock::Lock(OpenAlDevice& device) : guard_(device.mutex_) { alcSetThreadContext(device.context_); }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -18,14 +19,19 @@ class OpenAlStream;
 
 class OpenAlDevice : public AudioDevice, public std::enable_shared_from_this<OpenAlDevice> {
  public:
-  // The system's default output, shared while anyone holds it; null without output.
-  static std::shared_ptr<OpenAlDevice> OpenDefault();
+  // The system's default output, shared while anyone holds it; null without output. The first
+  // open asks for `sampleRate` frames per second (0: the output's own rate); later ones share the
+  // device at the rate it has.
+  static std::shared_ptr<OpenAlDevice> OpenDefault(int sampleRate = 0);
 
   ~OpenAlDevice() override;
   OpenAlDevice(const OpenAlDevice&) = delete;
   OpenAlDevice& operator=(const OpenAlDevice&) = delete;
 
   OutputStreamPtr openSound(const SampleSourcePtr& source, bool streaming) override;
+
+  // The output's name as the system gives it.
+  std::string Name() const;
 
   // Holds the device's lock with its context selected on this thread, so devices never depend on
   // which context is current process-wide.

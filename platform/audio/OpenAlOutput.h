@@ -1,5 +1,6 @@
 // What both kinds of OpenAL sound share: one source on the device, set up to play its stereo
-// frames straight to the left and right outputs (no 3D placement), its gain and its state.
+// frames straight to the left and right outputs (no 3D placement), its gain, balance, speed and
+// state.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,17 @@ class OpenAlOutput : public OutputStream {
   void stop() override;
   void setVolume(float volume) override;
 
+  // -1 (all left) to 1 (all right); 0 keeps the sound's own stereo image, and at either end both
+  // channels are mixed onto that side at half level each.
+  void SetPan(float pan);
+  // Playback speed over the sound's own rate: 2 plays an octave higher in half the time.
+  void SetPitch(float ratio);
+  // To a frame within the length: a playing sound goes on playing from there, any other starts
+  // there when it next plays.
+  virtual void SetPosition(int frame) = 0;
+  // Playing or paused.
+  bool Busy();
+
  protected:
   // source() is 0 when the device had no source left.
   explicit OpenAlOutput(std::shared_ptr<OpenAlDevice> device);
@@ -30,11 +42,12 @@ class OpenAlOutput : public OutputStream {
   ALint SourceState() const;
 
  private:
+  void ApplyGain();
+
   std::shared_ptr<OpenAlDevice> device_;
   ALuint source_ = 0;
+  float volume_ = 1.0f;
+  float pan_ = 0.0f;
 };
-
-// Stereo float frames as OpenAL takes them.
-constexpr ALenum kStereoFloatFormat = AL_FORMAT_STEREO_FLOAT32;
 
 }  // namespace platform

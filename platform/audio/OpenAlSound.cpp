@@ -1,71 +1,30 @@
 #include "platform/audio/OpenAlSound.h"
 
-#include <climits>
-#include <vector>
-
 namespace platform {
 
-namespace {
+OpenAlSound::OpenAlSound(std::shared_ptr<OpenAlDevice> device, std::shared_ptr<OpenAlBuffer> buffer)
+    : OpenAlOutput(std::move(device)), buffer_(std::move(buffer)) {}
 
-constexpr size_t kDecodeFrames = 16384;
-// One OpenAL buffer holds at most INT_MAX bytes.
-constexpr size_t kMaxFrames = INT_MAX / (2 * sizeof(float));
-
-std::vector<float> DecodeWhole(SampleSource& source, bool* tooLong) {
-  source.reset();
-  std::vector<float> stereo;
-  size_t frames = 0;
-  for (;;) {
-    stereo.resize(2 * (frames + kDecodeFrames));
-    const size_t got = source.readStereo(stereo.data() + 2 * frames, kDecodeFrames);
-    frames += got;
-    if (frames > kMaxFrames) {
-      *tooLong = true;
-      return {};
-    }
-    if (got < kDecodeFrames) break;
-  }
-  stereo.resize(2 * frames);
-  return stereo;
+std::shared_ptr<OpenAlSound> OpenAlSound::Open(std::shared_ptr<OpenAlDevice> device, SampleSource& source) {
+  std::shared_ptr<OpenAlBuffer> buffer = OpenAlBuffer::Decode(device, source);
+  if (!buffer) return nullptr;
+  return Open(std::move(device), std::move(buffer));
 }
 
-}  // namespace
-
-OpenAlSound::OpenAlSound(std::shared_ptr<OpenAlDevice> device) : OpenAlOutput(std::move(device)) {}
-
-OutputStreamPtr OpenAlSound::Open(std::shared_ptr<OpenAlDevice> device, SampleSource& source) {
-  bool tooLong = false;
-  const std::vector<float> stereo = DecodeWhole(source, &tooLong);
-  if (tooLong) return nullptr;
-  int channels = 0;
-  int rate = 0;
-  source.getFormat(channels, rate);
-
-  std::shared_ptr<OpenAlSound> sound(new OpenAlSound(std::move(device)));
-  if (!sound->source() || !sound->Load(stereo, rate)) return nullptr;
+std::shared_ptr<OpenAlSound> OpenAlSound::Open(std::shared_ptr<OpenAlDevice> device,
+                                               std::shared_ptr<OpenAlBuffer> buffer) {
+  std::shared_ptr<OpenAlSound> sound(new OpenAlSound(std::move(device), std::move(buffer)));
+  if (!sound->source()) return nullptr;
+  OpenAlDevice::Lock lock(sound->device());
+  alSourcei(sound->source(), AL_BUFFER, static_cast<ALint>(sound->buffer_->id()));
   return sound;
 }
 
-bool OpenAlSound::Load(const std::vector<float>& stereo, int rate) {
-  OpenAlDevice::Lock lock(device());
-  alGetError();
-  alGenBuffers(1, &buffer_);
-  if (alGetError() != AL_NO_ERROR) {
-    buffer_ = 0;
-    return false;
-  }
-  alBufferData(buffer_, kStereoFloatFormat, stereo.data(), static_cast<ALsizei>(stereo.size() * sizeof(float)), rate);
-  alSourcei(source(), AL_BUFFER, static_cast<ALint>(buffer_));
-  frames_ = static_cast<int>(stereo.size() / 2);
-  return alGetError() == AL_NO_ERROR;
-}
-
 OpenAlSound::~OpenAlSound() {
-  if (!buffer_) return;
+  if (!source()) return;
   OpenAlDevice::Lock lock(device());
   alSourceStop(source());
   alSourcei(source(), AL_BUFFER, 0);
-  alDeleteBuffers(1, &buffer_);
 }
 
 void OpenAlSound::play() {
@@ -87,13 +46,21 @@ void OpenAlSound::setRepeat(bool repeat) {
   alSourcei(source(), AL_LOOPING, repeat ? AL_TRUE : AL_FALSE);
 }
 
-int OpenAlSound::getLength() { return frames_; }
+int OpenAlSound::getLength() { return buffer_->frames(); }
 
 int OpenAlSound::getPosition() {
   OpenAlDevice::Lock lock(device());
   ALint offset = 0;
   alGetSourcei(source(), AL_SAMPLE_OFFSET, &offset);
   return offset;
+}
+
+void OpenAlSound::SetPosition(int frame) {
+  OpenAlDevice::Lock lock(device());
+  // A stopped source starts from its first frame unless told otherwise after the rewind.
+  const ALint state = SourceState();
+  if (state != AL_PLAYING && state != AL_PAUSED) alSourceRewind(source());
+  alSourcei(source(), AL_SAMPLE_OFFSET, frame);
 }
 
 }  // namespace platform

@@ -1,9 +1,10 @@
-// A sound decoded whole into one buffer: the source plays, pauses, loops and seeks it by itself.
+// A sound held whole in a buffer: the source plays, pauses, loops and seeks it by itself. Several
+// sounds may share one buffer.
 #pragma once
 
 #include <memory>
-#include <vector>
 
+#include "platform/audio/OpenAlBuffer.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/audio/SampleSource.h"
 
@@ -11,8 +12,11 @@ namespace platform {
 
 class OpenAlSound final : public OpenAlOutput {
  public:
-  // Decodes `source` from its first frame; null when the device cannot take it.
-  static OutputStreamPtr Open(std::shared_ptr<OpenAlDevice> device, SampleSource& source);
+  // Decodes `source` from its first frame into a buffer of its own; null when the device cannot
+  // take it.
+  static std::shared_ptr<OpenAlSound> Open(std::shared_ptr<OpenAlDevice> device, SampleSource& source);
+  // A sound of a buffer decoded on the same device; null when the device has no source left.
+  static std::shared_ptr<OpenAlSound> Open(std::shared_ptr<OpenAlDevice> device, std::shared_ptr<OpenAlBuffer> buffer);
   ~OpenAlSound() override;
 
   void play() override;
@@ -20,13 +24,12 @@ class OpenAlSound final : public OpenAlOutput {
   void setRepeat(bool repeat) override;
   int getLength() override;
   int getPosition() override;
+  void SetPosition(int frame) override;
 
  private:
-  explicit OpenAlSound(std::shared_ptr<OpenAlDevice> device);
-  bool Load(const std::vector<float>& stereo, int rate);
+  OpenAlSound(std::shared_ptr<OpenAlDevice> device, std::shared_ptr<OpenAlBuffer> buffer);
 
-  ALuint buffer_ = 0;
-  int frames_ = 0;
+  std::shared_ptr<OpenAlBuffer> buffer_;
 };
 
 }  // namespace platform

@@ -19,7 +19,7 @@ OpenAlStream::OpenAlStream(std::shared_ptr<OpenAlDevice> device, SampleSourcePtr
   source_->getFormat(channels, rate_);
 }
 
-OutputStreamPtr OpenAlStream::Open(std::shared_ptr<OpenAlDevice> device, SampleSourcePtr source) {
+std::shared_ptr<OpenAlStream> OpenAlStream::Open(std::shared_ptr<OpenAlDevice> device, SampleSourcePtr source) {
   std::shared_ptr<OpenAlStream> stream(new OpenAlStream(std::move(device), std::move(source)));
   if (!stream->source() || !stream->CreateBuffers()) return nullptr;
   return stream;
@@ -56,7 +56,7 @@ void OpenAlStream::play() {
     alSourcePlay(source());
     return;
   }
-  if (Ended()) Rewind();
+  if (Ended()) Rewind(0);
   UnqueueFinished();
   QueueFreeBuffers();
   alSourcePlay(source());
@@ -73,10 +73,12 @@ bool OpenAlStream::isPlaying() {
   return wantPlaying_ && !Ended();
 }
 
-void OpenAlStream::reset() {
+void OpenAlStream::reset() { SetPosition(0); }
+
+void OpenAlStream::SetPosition(int frame) {
   OpenAlDevice::Lock lock(device());
   wantPlaying_ = wantPlaying_ && !Ended();
-  Rewind();
+  Rewind(frame);
   if (!wantPlaying_) return;
   QueueFreeBuffers();
   alSourcePlay(source());
@@ -123,13 +125,13 @@ void OpenAlStream::Refill() {
 
 bool OpenAlStream::Ended() const { return decodedToEnd_ && SourceState() == AL_STOPPED; }
 
-void OpenAlStream::Rewind() {
+void OpenAlStream::Rewind(int64_t frame) {
   alSourceRewind(source());
   alSourcei(source(), AL_BUFFER, 0);
   for (const Queued& queued : queued_) free_.push_back(queued.buffer);
   queued_.clear();
-  source_->reset();
-  decodePosition_ = 0;
+  source_->seek(frame);
+  decodePosition_ = frame;
   decodedToEnd_ = false;
 }
 

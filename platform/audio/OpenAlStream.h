@@ -17,7 +17,7 @@ namespace platform {
 class OpenAlStream final : public OpenAlOutput {
  public:
   // Null when the device cannot take it.
-  static OutputStreamPtr Open(std::shared_ptr<OpenAlDevice> device, SampleSourcePtr source);
+  static std::shared_ptr<OpenAlStream> Open(std::shared_ptr<OpenAlDevice> device, SampleSourcePtr source);
   ~OpenAlStream() override;
 
   void play() override;
@@ -27,6 +27,7 @@ class OpenAlStream final : public OpenAlOutput {
   void setRepeat(bool repeat) override;
   int getLength() override;
   int getPosition() override;
+  void SetPosition(int frame) override;
 
   // The audio thread's pass, under the device's Lock.
   void Refill();
@@ -43,7 +44,7 @@ class OpenAlStream final : public OpenAlOutput {
 
   // All of these run under the device's Lock.
   bool Ended() const;
-  void Rewind();
+  void Rewind(int64_t frame);
   void UnqueueFinished();
   void QueueFreeBuffers();
   bool FillBuffer(ALuint buffer, Queued* queued);

@@ -1,6 +1,6 @@
-// Decoded audio read from a file through libsndfile, which detects the format (WAV, Ogg Vorbis,
-// FLAC, MP3 and the rest of its list). Tracker modules are not among them and fail to open.
-// Whatever the file's channel count, frames come out as interleaved stereo floats.
+// Decoded audio read from a file or from bytes in memory through libsndfile, which detects the
+// format (WAV, Ogg Vorbis, FLAC, MP3 and the rest of its list). Tracker modules are not among them
+// and fail to open. Whatever the file's channel count, frames come out as interleaved stereo floats.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,8 @@ class SampleSource {
  public:
   // Null when the file is missing or is not audio libsndfile can decode.
   static SampleSourcePtr Open(const char* filename);
+  // The same over `size` bytes that the caller keeps unchanged while the source lives.
+  static SampleSourcePtr OpenMemory(const void* data, size_t size);
   ~SampleSource();
   SampleSource(const SampleSource&) = delete;
   SampleSource& operator=(const SampleSource&) = delete;
@@ -33,10 +35,19 @@ class SampleSource {
   size_t readStereo(float* stereo, size_t frames);
   // Back to the first frame.
   void reset();
+  // To frame `frame` (within the length).
+  void seek(int64_t frame);
 
  private:
-  SampleSource(sf_private_tag* file, int channels, int sampleRate, int64_t frames);
+  struct MemoryFile;
 
+  // Takes over `file` (null: nothing opened), which reads from `memory` when that is not null;
+  // null when the header's format makes no sense.
+  static SampleSourcePtr Adopt(sf_private_tag* file, int channels, int sampleRate, int64_t frames,
+                               std::unique_ptr<MemoryFile> memory);
+  SampleSource(sf_private_tag* file, int channels, int sampleRate, int64_t frames, std::unique_ptr<MemoryFile> memory);
+
+  std::unique_ptr<MemoryFile> memory_;  // outlives file_, which reads from it
   sf_private_tag* file_;
   int channels_;
   int sampleRate_;

@@ -24,7 +24,7 @@ class DemoResourcesTest : public DesktopEngineFixture {
  protected:
   void SetUp() override {
     DesktopEngineFixture::SetUp();
-    vela->SetAppFolder(std::getenv("VELA_SOURCE_DIR"));
+    vela->SetAppFolder(VELA_SOURCE_DIR);
     vela->State_SetBool(velaBool_Sound, false);
     Start(1024, 768);
   }

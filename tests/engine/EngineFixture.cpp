@@ -31,9 +31,13 @@ void EngineFixture::SetUp() {
   window = std::make_shared<platform::FakeWindow>();
   system = std::make_shared<platform::FakeSystem>();
   graphics = std::make_shared<platform::RecordingGraphicsDevice>();
+  sound = std::make_shared<platform::OpenAlSoundBackEnd>([this](int sampleRate) {
+    speakers = platform::OpenAlLoopbackDevice::Open(sampleRate);
+    return speakers;
+  });
   system->executableFolder = folder_;
   window->UseClock(clock.get());
-  vela->UseServices({clock, window, system, graphics});
+  vela->UseServices({clock, window, system, graphics, sound});
   vela->SetAppFolder(folder_);
 }
 

@@ -1,5 +1,6 @@
 // An engine on fake platform services: a clock that moves only when told, a window in memory,
-// scripted machine facts and a graphics device that records what it is asked. Callbacks are plain
+// scripted machine facts, a graphics device that records what it is asked and a sound back end
+// whose output is a loopback device, mixed only when a test renders it. Callbacks are plain
 // functions, so tests hand in lambdas through trampolines.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/VELA_Impl.h"
+#include "platform/audio/OpenAlLoopbackDevice.h"
+#include "platform/audio/OpenAlSoundBackEnd.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSystem.h"
 #include "platform/fake/FakeWindow.h"
@@ -42,6 +45,9 @@ class EngineFixture : public ::testing::Test {
   std::shared_ptr<platform::FakeWindow> window;
   std::shared_ptr<platform::FakeSystem> system;
   std::shared_ptr<platform::RecordingGraphicsDevice> graphics;
+  std::shared_ptr<platform::OpenAlSoundBackEnd> sound;
+  // Opened by the engine's sound start, at its sample rate.
+  std::shared_ptr<platform::OpenAlLoopbackDevice> speakers;
 
  private:
   std::string folder_;

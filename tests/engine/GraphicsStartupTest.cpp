@@ -45,7 +45,7 @@ TEST_F(GraphicsStartupTest, EachStartUpFailureHasItsMessageAndWhichOnesAreFatal)
     SCOPED_TRACE(std::string(c.message) + (c.windowed ? ", windowed" : ", full screen"));
     auto device = std::make_shared<RecordingGraphicsDevice>();
     c.script(*device);
-    vela->UseServices({nullptr, nullptr, nullptr, device});
+    vela->UseServices({nullptr, nullptr, nullptr, device, nullptr});
     vela->State_SetBool(velaBool_Windowed, c.windowed);
     EXPECT_EQ(c.starts, vela->System_Initiate());
     EXPECT_STREQ(c.message, vela->System_GetLastError());

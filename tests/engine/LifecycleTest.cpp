@@ -56,6 +56,7 @@ TEST_F(LifecycleTest, InitiateAndFinishWriteTheirLogLinesInOrder) {
       "Memory: 2048K total, 512K free", "",
       "D3D Driver: recording.drv", "Description: Recording device", "Version: 1.2.3.4", "MaxSimultaneousTextures: 4",
       "Mode: 800 x 600 x X8R8G8B8", "",
+      "Sound Device: OpenAL Soft", "Sample rate: 44100", "",
       "Init done.", "", "", "Finishing..", "The End."};
   ASSERT_EQ(expected.size(), lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {

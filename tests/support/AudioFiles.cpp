@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace testsupport {
@@ -42,10 +41,6 @@ bool WriteAudio(const std::string& path, int format, int channels, int rate, con
   const sf_count_t frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
   const bool written = sf_writef_float(file, samples.data(), frames) == frames;
   return sf_close(file) == 0 && written;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
+
 namespace testsupport {
 
 // A fresh folder under the system's temporary folder, removed with its contents.
@@ -25,7 +27,5 @@ std::vector<float> Sine(size_t frames, int channels, int period, float amplitude
 
 // Writes interleaved samples in a libsndfile format (major type | encoding); false on failure.
 bool WriteAudio(const std::string& path, int format, int channels, int rate, const std::vector<float>& samples);
-
-void WriteBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace testsupport

@@ -4,8 +4,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace testsupport {
 
@@ -85,15 +83,6 @@ bool WriteTestZip(const std::string& path, const std::vector<TestZipMember>& mem
   for (const TestZipMember& member : members)
     ok = ok && (member.password.empty() ? WritePlain(zip, member) : WriteEncrypted(zip, member));
   return zipClose(zip, nullptr) == ZIP_OK && ok;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 }  // namespace testsupport

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
+
 namespace testsupport {
 
 struct TestZipMember {
@@ -17,9 +19,5 @@ struct TestZipMember {
 
 // False when the archive could not be written.
 bool WriteTestZip(const std::string& path, const std::vector<TestZipMember>& members);
-
-// Returns the file's bytes; empty when it cannot be read.
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace testsupport

@@ -10,12 +10,15 @@
 #include <thread>
 
 #include "AudioFiles.h"
+#include "LoopbackRender.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/OpenAlLoopbackDevice.h"
 
 namespace {
 
 using platform::OutputStreamPtr;
+using testsupport::RenderFed;
+using testsupport::Rms;
 using testsupport::Sine;
 using testsupport::TempFolder;
 using testsupport::WriteAudio;
@@ -23,25 +26,6 @@ using testsupport::WriteAudio;
 constexpr int kRate = 44100;
 constexpr int kPeriod = 50;
 constexpr float kAmplitude = 0.5f;
-
-// Renders in small steps, each after a refill pass, so the stream buffers never run dry however
-// slowly the machine runs: what the test hears depends on the code, not on the scheduler.
-std::vector<float> RenderFed(platform::OpenAlLoopbackDevice& device, size_t frames) {
-  constexpr size_t kStep = 1024;
-  std::vector<float> all;
-  while (all.size() < 2 * frames) {
-    device.WaitForRefill();
-    const std::vector<float> part = device.Render(std::min(kStep, frames - all.size() / 2));
-    all.insert(all.end(), part.begin(), part.end());
-  }
-  return all;
-}
-
-float Rms(const std::vector<float>& stereo, int channel, size_t from, size_t to) {
-  double sum = 0.0;
-  for (size_t i = from; i < to; ++i) sum += static_cast<double>(stereo[2 * i + channel]) * stereo[2 * i + channel];
-  return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
-}
 
 class Playback : public testing::Test {
  protected:

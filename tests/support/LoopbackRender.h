@@ -1,0 +1,18 @@
+// Hearing what a loopback device mixes, in steps small enough that streams never run dry.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/audio/OpenAlLoopbackDevice.h"
+
+namespace testsupport {
+
+// Renders `frames` frames in small steps, each after a refill pass, so stream buffers never run
+// dry however slowly the machine runs: what a test hears depends on the code, not on the scheduler.
+std::vector<float> RenderFed(platform::OpenAlLoopbackDevice& device, size_t frames);
+
+// The root mean square of one channel (0 left, 1 right) over frames [from, to).
+float Rms(const std::vector<float>& stereo, int channel, size_t from, size_t to);
+
+}  // namespace testsupport
