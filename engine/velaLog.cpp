@@ -46,3 +46,10 @@ void velaLog::PostError(const std::string& message) {
   std::memcpy(errorText_, message.data(), length);
   errorText_[length] = '\0';
 }
+
+const char* velaLog::LastError() const {
+  thread_local char copy[sizeof(errorText_)];
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::memcpy(copy, errorText_, sizeof(copy));
+  return copy;
+}

@@ -18,7 +18,8 @@ class velaLog {
   void WriteLine(const std::string& text);
   // Logs the whole message and keeps it, cut to 255 characters, as the last error.
   void PostError(const std::string& message);
-  const char* LastError() const { return errorText_; }
+  // A copy per calling thread, so a report from another thread never changes it while read.
+  const char* LastError() const;
 
  private:
   void Append(const std::string& text);
