@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "AudioFiles.h"
+#include "TempFolder.h"
 #include "EngineFixture.h"
 #include "LoopbackRender.h"
 

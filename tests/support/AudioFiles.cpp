@@ -9,19 +9,6 @@
 
 namespace testsupport {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vela-audio-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
-std::string TempFolder::Path(const std::string& name) const { return root_ + "/" + name; }
-
 std::vector<float> Sine(size_t frames, int channels, int period, float amplitude) {
   std::vector<float> samples(frames * static_cast<size_t>(channels));
   for (size_t i = 0; i < frames; ++i) {

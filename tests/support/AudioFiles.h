@@ -1,4 +1,4 @@
-// Audio files made inside the tests with libsndfile, in a temporary folder of their own.
+// Audio files made inside the tests with libsndfile.
 #pragma once
 
 #include <string>
@@ -7,20 +7,6 @@
 #include "FileBytes.h"
 
 namespace testsupport {
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string Path(const std::string& name) const;
-
- private:
-  std::string root_;
-};
 
 // `frames` frames of a sine `period` frames long, the same on every channel.
 std::vector<float> Sine(size_t frames, int channels, int period, float amplitude);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AudioFiles.h"
+#include "TempFolder.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/OpenAlLoopbackDevice.h"
 #include "platform/fake/FakeAudioDevice.h"
@@ -36,8 +37,8 @@ class AudioManager : public testing::Test {
   }
 
   testsupport::TempFolder folder_;
-  const std::string good_ = folder_.Path("tone.wav");
-  const std::string undecodable_ = folder_.Path("noise.ogg");
+  const std::string good_ = folder_ / "tone.wav";
+  const std::string undecodable_ = folder_ / "noise.ogg";
   std::shared_ptr<platform::FakeAudioDevice> device_ = std::make_shared<platform::FakeAudioDevice>();
   Tamberin::CAudioManager manager_;
 };
@@ -61,7 +62,7 @@ TEST_F(AudioManager, LoadsEachKindIntoItsOwnListWithItsVolume) {
 }
 
 TEST_F(AudioManager, AFileThatCannotBeOpenedAddsNothing) {
-  const std::string missing = folder_.Path("missing.wav");
+  const std::string missing = folder_ / "missing.wav";
   for (const std::string& file : {missing, undecodable_}) {
     EXPECT_FALSE(manager_.LoadSound("s", file, 1.0f)) << file;
     EXPECT_FALSE(manager_.LoadMusic("m", file, 1.0f)) << file;
@@ -78,14 +79,14 @@ TEST_F(AudioManager, AFileThatCannotBeOpenedAddsNothing) {
 
 TEST(AudioManagerWithoutDevice, LoadsReportSuccessAndEverythingElseIsQuiet) {
   testsupport::TempFolder folder;
-  const std::string file = folder.Path("tone.wav");
+  const std::string file = folder / "tone.wav";
   ASSERT_TRUE(testsupport::WriteAudio(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
                                       testsupport::Sine(100, 1, 50, 0.5f)));
   Tamberin::CAudioManager manager;
   manager.SetDevice(nullptr);
   EXPECT_EQ(nullptr, manager.GetDevice());
   EXPECT_TRUE(manager.LoadMusic("theme", file, 1.0f));
-  EXPECT_TRUE(manager.LoadSound("click", folder.Path("missing.wav"), 1.0f)) << "not even opened";
+  EXPECT_TRUE(manager.LoadSound("click", folder / "missing.wav", 1.0f)) << "not even opened";
   EXPECT_FALSE(manager.HasMusic("theme"));
   EXPECT_EQ(nullptr, manager.FindSound("click"));
   manager.PlayMusic("theme", true);
@@ -249,13 +250,13 @@ TEST(AudioManagerHeard, MusicPlaysAtTheVolumeTheManagerApplies) {
   auto device = platform::OpenAlLoopbackDevice::Open(kRate);
   ASSERT_NE(nullptr, device);
   testsupport::TempFolder folder;
-  const std::string file = folder.Path("theme.ogg");
+  const std::string file = folder / "theme.ogg";
   ASSERT_TRUE(testsupport::WriteAudio(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kRate,
                                       testsupport::Sine(2 * kRate, 2, 49, 0.5f)));
   Tamberin::CAudioManager manager;
   manager.SetDevice(device);
   ASSERT_TRUE(manager.LoadMusic("theme", file, 1.0f));
-  EXPECT_FALSE(manager.LoadMusic("broken", folder.Path("missing.ogg"), 1.0f));
+  EXPECT_FALSE(manager.LoadMusic("broken", folder / "missing.ogg", 1.0f));
   manager.SetMusicVolume(0.5f);
   manager.PlayMusic("theme", false);
   manager.Update(0.02f);

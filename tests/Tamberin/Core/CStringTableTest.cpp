@@ -2,33 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "Tamberin/Core/GlobalTexts.h"
-#include "engine/VELA_Impl.h"
+#include "EngineFolderFixture.h"
 
 namespace {
 
 using Tamberin::CStringTable;
-namespace fs = std::filesystem;
 
-class CStringTableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("vela-strings-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
-    vela->SetAppFolder(folder.string());
-  }
-  void TearDown() override {
-    vela->System_Release();
-    fs::remove_all(folder);
-  }
-  void Write(const char* name, const std::string& text) { std::ofstream(folder / name) << text; }
-  fs::path folder;
-  VELA_Impl* vela = nullptr;
-};
+using CStringTableTest = EngineFolderFixture;
 
 TEST_F(CStringTableTest, BuiltInKeysFillGapsAndMissingKeysShowThemselves) {
   CStringTable& strings = CStringTable::Instance();

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "Tamberin/Core/SToolInfo.h"
-#include "engine/VELA_Impl.h"
+#include "EngineFolderFixture.h"
 
 namespace {
 
@@ -32,30 +31,15 @@ TEST(PathUtils, PartsOfAPath) {
   EXPECT_EQ("data\\textures\\sky.png", ToLowerPath("Data/Textures\\Sky.PNG"));
 }
 
-class PathsOnDiskTest : public ::testing::Test {
+class PathsOnDiskTest : public EngineFolderFixture {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("vela-paths-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
-    vela->SetAppFolder(folder.string());
-  }
-  void TearDown() override {
-    vela->System_Release();
-    fs::remove_all(folder);
-  }
-  void Touch(const fs::path& relative) {
-    fs::create_directories((folder / relative).parent_path());
-    std::ofstream(folder / relative) << "x";
-  }
-  fs::path folder;
-  VELA_Impl* vela = nullptr;
+  void Touch(const std::string& relative) { Write(relative, "x"); }
 };
 
 TEST_F(PathsOnDiskTest, AbsolutePathsAndExistence) {
   std::string path = "data/x.png";
   MakeAbsolutePath(path);
-  std::string expected = folder.string() + "/data/x.png";
+  std::string expected = folder / "data/x.png";
   for (char& c : expected)
     if (c == '/') c = '\\';
   EXPECT_EQ(expected, path);
@@ -64,9 +48,9 @@ TEST_F(PathsOnDiskTest, AbsolutePathsAndExistence) {
   EXPECT_EQ("C:\\games\\x", drive);
 
   Touch("Data/Sky.png");
-  EXPECT_TRUE(FileExists((folder / "data/sky.PNG").string())) << "letter case is not significant";
-  EXPECT_TRUE(FileExists((folder / "Data").string()));
-  EXPECT_FALSE(FileExists((folder / "Data/none.png").string()));
+  EXPECT_TRUE(FileExists(folder / "data/sky.PNG")) << "letter case is not significant";
+  EXPECT_TRUE(FileExists(folder / "Data"));
+  EXPECT_FALSE(FileExists(folder / "Data/none.png"));
 }
 
 TEST_F(PathsOnDiskTest, ToolsScanListsToolsWithBothIcons) {
@@ -79,7 +63,7 @@ TEST_F(PathsOnDiskTest, ToolsScanListsToolsWithBothIcons) {
   Touch("tools/Deep/sub/DeepInvIcon.png");
   Touch("tools/loose-file.png");
 
-  const std::vector<SToolInfo>& tools = ParseToolsDirectory((folder / "tools").string());
+  const std::vector<SToolInfo>& tools = ParseToolsDirectory(folder / "tools");
   ASSERT_EQ(2u, tools.size());
   EXPECT_EQ("Axe", tools[0].toolName);
   EXPECT_EQ("Hammer", tools[1].toolName) << "the folder name without its extension";
@@ -87,10 +71,10 @@ TEST_F(PathsOnDiskTest, ToolsScanListsToolsWithBothIcons) {
   EXPECT_NE(std::string::npos, tools[1].toolEmptyPath.find("HammerEmptyIcon.png"));
   EXPECT_EQ("", tools[0].toolEmptyPath);
 
-  const std::vector<SToolInfo>& custom = ParseToolsDirectory((folder / "tools").string(), "EmptyIcon", "WndIcon");
+  const std::vector<SToolInfo>& custom = ParseToolsDirectory(folder / "tools", "EmptyIcon", "WndIcon");
   ASSERT_EQ(1u, custom.size());
   EXPECT_EQ("Hammer", custom[0].toolName);
-  EXPECT_THROW(ParseToolsDirectory((folder / "missing").string()), fs::filesystem_error);
+  EXPECT_THROW(ParseToolsDirectory(folder / "missing"), fs::filesystem_error);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AudioFiles.h"
+#include "TempFolder.h"
 
 extern char** environ;
 
@@ -49,7 +50,7 @@ TEST(AdrOpenDevice, RepeatedOpensShareOneDevice) {
   EXPECT_EQ(first, second);
 
   testsupport::TempFolder folder;
-  const std::string path = folder.Path("tone.ogg");
+  const std::string path = folder / "tone.ogg";
   ASSERT_TRUE(testsupport::WriteAudio(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100,
                                       testsupport::Sine(44100, 2, 100, 0.5f)));
   // Two users of the one device, each with its own sounds.
@@ -71,7 +72,7 @@ TEST(AdrOpenSound, NullInGivesNullOut) {
   EXPECT_EQ(nullptr, platform::AdrOpenSound(device, nullptr, true));
   EXPECT_EQ(nullptr, platform::AdrOpenSound(nullptr, nullptr, false));
   testsupport::TempFolder folder;
-  const std::string path = folder.Path("tone.wav");
+  const std::string path = folder / "tone.wav";
   ASSERT_TRUE(testsupport::WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100,
                                       testsupport::Sine(100, 1, 100, 0.5f)));
   EXPECT_EQ(nullptr, platform::AdrOpenSound(nullptr, platform::AdrOpenSampleSource(path.c_str()), false));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AudioFiles.h"
+#include "TempFolder.h"
 #include "LoopbackRender.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/OpenAlLoopbackDevice.h"
@@ -36,7 +37,7 @@ class Playback : public testing::Test {
 
   // A sine file of `frames` frames; its period divides nothing in particular.
   std::string Write(const char* name, int format, int channels, size_t frames) {
-    const std::string path = folder_.Path(name);
+    const std::string path = folder_ / name;
     EXPECT_TRUE(WriteAudio(path, format, channels, kRate, Sine(frames, channels, kPeriod, kAmplitude)));
     return path;
   }
@@ -203,7 +204,7 @@ TEST_F(Playback, AStreamPlaysOnWhileTheMainThreadSleeps) {
 }
 
 TEST_F(Playback, AnEmptyFileOpensAndIsOverAtOnce) {
-  const std::string path = folder_.Path("empty.wav");
+  const std::string path = folder_ / "empty.wav";
   ASSERT_TRUE(WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, {}));
   for (bool streaming : {false, true}) {
     OutputStreamPtr sound = Open(path, streaming);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "AudioFiles.h"
+#include "TempFolder.h"
 #include "LoopbackRender.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/OpenAlLoopbackDevice.h"
@@ -35,7 +36,7 @@ class SoundBackEndTest : public testing::Test {
 
   // The bytes of a WAV file holding a sine `frames` long.
   std::string Wav(size_t frames, int channels = 1) {
-    const std::string path = folder_.Path("sine.wav");
+    const std::string path = folder_ / "sine.wav";
     EXPECT_TRUE(testsupport::WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, kRate,
                                         testsupport::Sine(frames, channels, 50, kAmplitude)));
     return testsupport::ReadBytes(path);
@@ -301,7 +302,7 @@ TEST(SoundBackEndOnTheDefaultOutput, PlaysBesideTheApplicationsAudioWithoutTouch
   EXPECT_FALSE(engineSound.DeviceName().empty());
 
   testsupport::TempFolder folder;
-  const std::string path = folder.Path("tone.wav");
+  const std::string path = folder / "tone.wav";
   ASSERT_TRUE(testsupport::WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate,
                                       testsupport::Sine(kRate, 1, 100, 0.5f)));
   platform::OutputStreamPtr music =

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include "AudioFiles.h"
+#include "TempFolder.h"
 #include "ByteMutator.h"
 #include "platform/audio/SampleSource.h"
 
@@ -26,7 +27,7 @@ std::vector<std::string> Seeds() {
   testsupport::TempFolder folder;
   std::vector<std::string> seeds;
   for (const Kind& kind : kinds) {
-    const std::string path = folder.Path(kind.name);
+    const std::string path = folder / kind.name;
     EXPECT_TRUE(testsupport::WriteAudio(path, kind.format, kind.channels, 22050,
                                         testsupport::Sine(3000, kind.channels, 40, 0.5f)));
     seeds.push_back(testsupport::ReadBytes(path));

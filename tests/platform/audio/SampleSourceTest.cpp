@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include "AudioFiles.h"
+#include "TempFolder.h"
 #include "platform/audio/AudioLibrary.h"
 
 namespace {
@@ -29,9 +30,9 @@ TEST_P(SampleSourceFormats, DetectsFormatAndLength) {
   const FormatCase& c = GetParam();
   TempFolder folder;
   const size_t frames = 12345;
-  ASSERT_TRUE(WriteAudio(folder.Path(c.file), c.format, c.channels, c.rate, Sine(frames, c.channels, 100, 0.5f)));
+  ASSERT_TRUE(WriteAudio(folder / c.file, c.format, c.channels, c.rate, Sine(frames, c.channels, 100, 0.5f)));
 
-  platform::SampleSourcePtr source = platform::AdrOpenSampleSource(folder.Path(c.file).c_str());
+  platform::SampleSourcePtr source = platform::AdrOpenSampleSource((folder / c.file).c_str());
   ASSERT_NE(nullptr, source);
   int channels = 0;
   int rate = 0;
@@ -58,8 +59,8 @@ TEST(SampleSource, MixesManyChannelsDownToStereo) {
   // Four channels; only the front left carries sound.
   std::vector<float> samples(4 * 1000, 0.0f);
   for (size_t i = 0; i < 1000; ++i) samples[4 * i] = 0.5f;
-  ASSERT_TRUE(WriteAudio(folder.Path("quad.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4, 44100, samples));
-  platform::SampleSourcePtr source = platform::AdrOpenSampleSource(folder.Path("quad.wav").c_str());
+  ASSERT_TRUE(WriteAudio(folder / "quad.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4, 44100, samples));
+  platform::SampleSourcePtr source = platform::AdrOpenSampleSource((folder / "quad.wav").c_str());
   ASSERT_NE(nullptr, source);
   float stereo[2 * 8] = {};
   ASSERT_EQ(8u, source->readStereo(stereo, 8));
@@ -69,9 +70,9 @@ TEST(SampleSource, MixesManyChannelsDownToStereo) {
 
 TEST(SampleSource, NamesMatchIgnoringCaseAndSeparatorKind) {
   TempFolder folder;
-  ASSERT_TRUE(WriteAudio(folder.Path("Click.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+  ASSERT_TRUE(WriteAudio(folder / "Click.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
                          std::vector<float>(100, 0.1f)));
-  std::string name = folder.Path("CLICK.WAV");
+  std::string name = folder / "CLICK.WAV";
   name.replace(name.rfind('/'), 1, "\\");
   platform::SampleSourcePtr source = platform::AdrOpenSampleSource(name.c_str());
   ASSERT_NE(nullptr, source);
@@ -80,19 +81,19 @@ TEST(SampleSource, NamesMatchIgnoringCaseAndSeparatorKind) {
 
 TEST(SampleSource, FilesThatAreNotDecodableAudioOpenAsNull) {
   TempFolder folder;
-  WriteBytes(folder.Path("text.wav"), "this is not a sound at all, only some words in a file\n");
-  WriteBytes(folder.Path("empty.ogg"), "");
-  WriteBytes(folder.Path("header-only.wav"), std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16));
+  WriteBytes(folder / "text.wav", "this is not a sound at all, only some words in a file\n");
+  WriteBytes(folder / "empty.ogg", "");
+  WriteBytes(folder / "header-only.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16));
   // A tracker module: a format the library does not decode.
   std::string module = "Extended Module: demo song         ";
   module += std::string(300, '\0');
-  WriteBytes(folder.Path("song.xm"), module);
+  WriteBytes(folder / "song.xm", module);
   std::string protracker(1084, '\0');
   protracker.replace(1080, 4, "M.K.");
-  WriteBytes(folder.Path("song.mod"), protracker);
+  WriteBytes(folder / "song.mod", protracker);
 
   for (const char* name : {"missing.wav", "text.wav", "empty.ogg", "header-only.wav", "song.xm", "song.mod"}) {
-    EXPECT_EQ(nullptr, platform::AdrOpenSampleSource(folder.Path(name).c_str())) << name;
+    EXPECT_EQ(nullptr, platform::AdrOpenSampleSource((folder / name).c_str())) << name;
   }
   EXPECT_EQ(nullptr, platform::AdrOpenSampleSource(nullptr));
 }
