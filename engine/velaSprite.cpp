@@ -46,9 +46,7 @@ void velaSprite::MapTexture(float x, float y, float w, float h) {
   SetFlip(xFlip, yFlip, hotSpotFlip_);
 }
 
-void velaSprite::Draw(float x, float y) {
-  const float x1 = x - hotX_, y1 = y - hotY_;
-  const float x2 = x1 + width_, y2 = y1 + height_;
+void velaSprite::PlaceRect(float x1, float y1, float x2, float y2) {
   quad_.v[0].x = x1;
   quad_.v[0].y = y1;
   quad_.v[1].x = x2;
@@ -57,6 +55,12 @@ void velaSprite::Draw(float x, float y) {
   quad_.v[2].y = y2;
   quad_.v[3].x = x1;
   quad_.v[3].y = y2;
+}
+
+void velaSprite::Draw(float x, float y) {
+  const float x1 = x - hotX_, y1 = y - hotY_;
+  const float x2 = x1 + width_, y2 = y1 + height_;
+  PlaceRect(x1, y1, x2, y2);
   if (quad_.tex2) SetLayerOffset();
   vela_->Gfx_DrawQuad(&quad_);
 }
@@ -101,14 +105,7 @@ void velaSprite::DrawTransformed(float x, float y, float rotation, float hscale,
 }
 
 void velaSprite::DrawStretched(float x1, float y1, float x2, float y2) {
-  quad_.v[0].x = x1;
-  quad_.v[0].y = y1;
-  quad_.v[1].x = x2;
-  quad_.v[1].y = y1;
-  quad_.v[2].x = x2;
-  quad_.v[2].y = y2;
-  quad_.v[3].x = x1;
-  quad_.v[3].y = y2;
+  PlaceRect(x1, y1, x2, y2);
   if (quad_.tex2) {
     float layerWidth, layerHeight;
     SurfaceSize(vela_.Get(), quad_.tex2, &layerWidth, &layerHeight);

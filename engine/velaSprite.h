@@ -57,6 +57,8 @@ class velaSprite {
   void MapTexture(float x, float y, float w, float h);
 
  private:
+  // The quad as an axis-aligned rectangle.
+  void PlaceRect(float x1, float y1, float x2, float y2);
   void TransformedCorners(float x, float y, float rotation, float hscale, float vscale, float corners[4][2]) const;
   // The second layer's offset for drawing at the sprite's own scale.
   void SetLayerOffset();
