@@ -47,11 +47,17 @@ deps_dir=$(cd "$deps_dir" && pwd)
 src_root="$deps_dir/luabind-src"
 
 if ! ls "$src_root"/luabind-*/CMakeLists.txt >/dev/null 2>&1; then
-  # apt-get source needs deb-src entries: mirror the system's deb822 stanzas with Types: deb-src.
-  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    src_list=/etc/apt/sources.list.d/debian-src.sources
-    [ -f /etc/apt/sources.list.d/debian.sources ] || die "no /etc/apt/sources.list.d/debian.sources to mirror as deb-src"
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | as_root tee "$src_list" >/dev/null
+  # apt-get source needs deb-src entries: mirror the system's Debian sources as deb-src, from the
+  # deb822 stanzas or else from the one-line list.
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -rqs '^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+        | as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    elif grep -qs '^deb ' /etc/apt/sources.list; then
+      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+    else
+      die "no Debian package sources found to mirror as deb-src"
+    fi
     as_root apt-get update -qq || die "apt-get update (deb-src) failed"
   fi
   rm -rf "$src_root" && mkdir -p "$src_root"
