@@ -15,7 +15,6 @@ Matrix4 Translation(float x, float y, float z);
 Matrix4 RotationZ(float angle);
 // Maps left..right, bottom..top, near..far onto -1..1, -1..1, 0..1.
 Matrix4 OrthoOffCenter(float left, float right, float bottom, float top, float zNear, float zFar);
-// a then b.
-Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
+using platform::Multiply;
 
 }  // namespace velaMatrix

@@ -10,17 +10,6 @@ namespace {
 
 constexpr Matrix4 kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
-  Matrix4 r{};
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a[row * 4 + k] * b[k * 4 + col];
-      r[row * 4 + col] = sum;
-    }
-  return r;
-}
-
 // Surfaces keep row 0 at the top, so y is mirrored; depth 0..1 becomes GL's -1..1.
 constexpr Matrix4 kToGl = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
 

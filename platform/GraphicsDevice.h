@@ -13,6 +13,8 @@
 // - A stage without a texture passes the colour through. Pixels whose alpha is 0 are never written.
 #pragma once
 
+#include "platform/Matrix4.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,8 +65,6 @@ enum class ColorOp { Modulate, Add };
 enum class Primitive { Lines, Triangles };
 
 enum class Transform { View, Projection };
-
-using Matrix4 = std::array<float, 16>;
 
 struct Viewport {
   int x = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PinLibraries.h"
+#include "SdlEvents.h"
 #include "engine/VELA_Impl.h"
 #include "platform/VirtualKeys.h"
 
@@ -54,13 +55,7 @@ class SdlInputTest : public ::testing::Test {
 
   void Key(bool down, SDL_Keycode sym, SDL_Scancode scancode, const char* text = nullptr, bool repeat = false,
            Uint16 mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = windowId;
-    event.key.keysym.sym = sym;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = mod;
-    event.key.repeat = repeat;
+    SDL_Event event = testsupport::KeyEvent(windowId, down, sym, scancode, mod, repeat);
     ASSERT_EQ(1, SDL_PushEvent(&event));
     if (text) {
       SDL_Event typed{};
@@ -79,13 +74,7 @@ class SdlInputTest : public ::testing::Test {
     ASSERT_EQ(1, SDL_PushEvent(&event));
   }
   void Button(bool down, Uint8 button, int x, int y, Uint8 clicks = 1) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = windowId;
-    event.button.button = button;
-    event.button.clicks = clicks;
-    event.button.x = x;
-    event.button.y = y;
+    SDL_Event event = testsupport::ButtonEvent(windowId, down, button, x, y, clicks);
     ASSERT_EQ(1, SDL_PushEvent(&event));
   }
   void Wheel(int steps) {

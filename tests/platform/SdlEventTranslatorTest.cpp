@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SdlEvents.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -13,25 +14,11 @@ using platform::WindowMessageType;
 constexpr uint32_t kWindow = 7;
 
 SDL_Event Key(bool down, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, bool repeat = false) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.windowID = kWindow;
-  event.key.keysym.sym = sym;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.mod = mod;
-  event.key.repeat = repeat;
-  return event;
+  return testsupport::KeyEvent(kWindow, down, sym, scancode, mod, repeat);
 }
 
 SDL_Event Button(bool down, Uint8 button, int x, int y, Uint8 clicks = 1) {
-  SDL_Event event{};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.windowID = kWindow;
-  event.button.button = button;
-  event.button.clicks = clicks;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
+  return testsupport::ButtonEvent(kWindow, down, button, x, y, clicks);
 }
 
 SDL_Event WindowEvent(Uint8 what) {
