@@ -1,10 +1,10 @@
 #include "engine/velaResourceCatalog.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "TestData.h"
 #include "engine/ResDrawDescriptors.h"
 #include "engine/ResFileDescriptors.h"
 #include "engine/velaStringTable.h"
@@ -176,7 +176,8 @@ TEST_F(velaResourceCatalogTest, OnTheFlyDeclarations) {
 
 TEST_F(velaResourceCatalogTest, CompositeResourcesAreBuiltFromTheirParameters) {
   Initiate();
-  const std::string data = std::getenv("VELA_TEST_DATA");
+  std::string data;
+  ASSERT_TRUE(testsupport::TestDataFolder(&data));
   std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("img.png"));
   std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("sans16.png"));
   std::filesystem::copy_file(data + "/fonts/sans16.fnt", TempPath("sans16.fnt"));
