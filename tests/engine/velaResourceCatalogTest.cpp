@@ -40,12 +40,22 @@ class velaResourceCatalogTest : public EngineFixture {
 
 TEST_F(velaResourceCatalogTest, EveryParseMessageNamesScriptLineAndToken) {
   Write("a.res", "Resource shared { filename = \"a.txt\" }\n");
+  // A chain of scripts, each including the next: the includes stop at a fixed depth.
+  for (int i = 1; i <= 40; ++i)
+    Write("deep" + std::to_string(i) + ".res", "Include \"deep" + std::to_string(i + 1) + ".res\"\n");
   struct Case {
     const char* script;
     std::vector<std::string> log;
   };
   const Case cases[] = {
       {"Include \"a.res\"\nInclude \"a.res\"\n", {"main.res, line 2: Script 'a.res' already has been parsed."}},
+      {"Include \"a.res\"\nInclude \"A.Res\"\nInclude \".//a.res\"\n",
+       {"main.res, line 2: Script 'A.Res' already has been parsed.",
+        "main.res, line 3: Script './/a.res' already has been parsed."}},
+      {"Include \"MAIN.RES\"\nInclude \".\\\\Main.Res\"\n",
+       {"main.res, line 1: Script 'MAIN.RES' already has been parsed.",
+        "main.res, line 2: Script '.\\\\Main.Res' already has been parsed."}},
+      {"Include \"deep1.res\"\n", {"deep32.res, line 1: Script 'deep33.res' is included too deeply; it is not parsed."}},
       {"Include \"missing.res\"\n",
        {"Can't load resource: missing.res", "main.res, line 1: Script 'missing.res' not found."}},
       {"Sprite s { }\nSprite s { }\n", {"main.res, line 2: Resource 's' of the same type already has been defined."}},
