@@ -82,15 +82,40 @@ bool Inflate(const std::vector<unsigned char>& packed, size_t offset, HeapBlock*
 
 ZipArchive::~ZipArchive() { Close(); }
 
-bool ZipArchive::Open(std::string_view path) {
+bool ZipArchive::Open(std::string_view path, std::string* error) {
   Close();
   const std::string resolved = ResolvePath(path);
   struct stat info{};
-  if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  fileSize_ = uint64_t(info.st_size);
-  path_ = resolved;
-  zip_ = unzOpen64(resolved.c_str());
+  std::string reason;
+  if (stat(resolved.c_str(), &info) != 0) {
+    reason = "file not found";
+  } else if (!S_ISREG(info.st_mode)) {
+    reason = "not a file";
+  } else {
+    fileSize_ = uint64_t(info.st_size);
+    path_ = resolved;
+    zip_ = unzOpen64(resolved.c_str());
+    if (!zip_) reason = "not a zip archive (no readable end record)";
+  }
+  if (error) *error = reason;
   return zip_ != nullptr;
+}
+
+bool ZipArchive::CheckDirectory(std::string* error) {
+  unz_global_info64 global{};
+  if (!zip_ || unzGetGlobalInfo64(Zip(zip_), &global) != UNZ_OK) {
+    *error = "no archive open";
+    return false;
+  }
+  uint64_t entries = 0;
+  int result = global.number_entry == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(Zip(zip_));
+  for (; result == UNZ_OK; result = unzGoToNextFile(Zip(zip_))) ++entries;
+  if (result != UNZ_END_OF_LIST_OF_FILE || entries != global.number_entry) {
+    *error = "the directory is damaged (read " + std::to_string(entries) + " of " +
+             std::to_string(global.number_entry) + " entries)";
+    return false;
+  }
+  return true;
 }
 
 void ZipArchive::Close() {

@@ -21,8 +21,11 @@ class ZipArchive {
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
 
-  // False when the file is missing or not a zip archive.
-  bool Open(std::string_view path);
+  // False when the file is missing or not a zip archive, with the reason in *error when given.
+  bool Open(std::string_view path, std::string* error = nullptr);
+  // Walks the whole directory once: false when an entry cannot be read, as when a damaged end
+  // record points at the wrong place or counts entries that are not there.
+  bool CheckDirectory(std::string* error);
   void Close();
 
   // Walks the members in the order of the central directory.

@@ -100,8 +100,13 @@ TEST_F(TexturesTest, ByNameTheFileIsFetchedDecodedAndGivenBack) {
   EXPECT_EQ(20, vela->Texture_Width(texture, true));
   EXPECT_EQ(12, vela->Texture_Height(texture, true));
 
-  std::ofstream(TempPath("broken.png")) << "not an image";
-  EXPECT_EQ(0u, vela->Texture_FromFile("broken.png", 0, false));
+  // A truncated file: the message is followed by one indented line naming it.
+  std::ofstream(TempPath("Art/Broken.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size() / 2);
+  vela->State_SetText(velaText_LogFile, "test.log");
+  EXPECT_EQ(0u, vela->Texture_FromFile("art\\broken.png", 0, false));
+  EXPECT_EQ((std::vector<std::string>{"Can't create texture, HRESULT1 = -2005529767, HRESULT2 = -2005529767",
+                                      "  art\\broken.png"}),
+            LogLines());
   EXPECT_EQ(0u, vela->Texture_FromFile("missing.png", 0, false));
   EXPECT_STREQ("Can't load resource: missing.png", vela->System_GetLastError());
 }
