@@ -1,6 +1,7 @@
 // Textures and render targets on the recording device: sizes, loading from memory, locks, and
 // the loading thread.
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,47 @@ std::vector<uint8_t> Png(int width, int height) {
         out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
       },
       &file, width, height, 4, rgba.data(), width * 4);
+  return file;
+}
+
+// A valid grey PNG of blank rows: a few kilobytes of file for any number of pixels.
+std::vector<uint8_t> BlankPng(uint32_t width, uint32_t height) {
+  auto put32 = [](std::vector<uint8_t>* out, uint32_t word) {
+    out->insert(out->end(), {uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)});
+  };
+  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    put32(&file, uint32_t(body.size()));
+    file.insert(file.end(), typed.begin(), typed.end());
+    put32(&file, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+  };
+  std::vector<uint8_t> header;
+  put32(&header, width);
+  put32(&header, height);
+  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, no interlace
+  chunk("IHDR", header);
+  // Each row is a filter byte and width zero bytes, all compressed into one stream.
+  z_stream stream{};
+  deflateInit(&stream, Z_BEST_COMPRESSION);
+  const std::vector<uint8_t> row(width + 1, 0);
+  std::vector<uint8_t> packed(64 * 1024);
+  std::vector<uint8_t> data;
+  for (uint32_t y = 0; y <= height; ++y) {
+    stream.next_in = const_cast<Bytef*>(row.data());
+    stream.avail_in = y < height ? uInt(row.size()) : 0;
+    const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      stream.next_out = packed.data();
+      stream.avail_out = uInt(packed.size());
+      deflate(&stream, flush);
+      data.insert(data.end(), packed.data(), stream.next_out);
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  chunk("IDAT", data);
+  chunk("IEND", {});
   return file;
 }
 
@@ -88,6 +130,26 @@ TEST_F(TexturesTest, FailuresReportTheirMessages) {
   EXPECT_EQ(1u, graphics->Calls("ReleaseTexture").size()) << "the texture made for it is given back";
   EXPECT_EQ(0u, vela->Target_Texture(0));
   EXPECT_EQ(0u, vela->Target_Texture(12345));
+}
+
+TEST_F(TexturesTest, SizesBeyondTheLimitAreRefusedBeforeAnythingIsMade) {
+  graphics->caps.maxTextureSize = 16384;
+  Initiate();
+  const std::string refused = "Can't create texture, HRESULT1 = -2005529767, HRESULT2 = -2005529767";
+  // Within every side limit of the device, but more pixels than any content needs.
+  EXPECT_EQ(0u, Load(vela, BlankPng(8192, 4097)));
+  EXPECT_EQ(refused, vela->System_GetLastError());
+  EXPECT_EQ(0u, Load(vela, BlankPng(16384, 16384)));
+  EXPECT_EQ(refused, vela->System_GetLastError());
+  const velaTexture wide = Load(vela, BlankPng(16384, 2));
+  EXPECT_NE(0u, wide) << "a long strip is fine";
+  vela->Texture_Delete(wide);
+
+  EXPECT_EQ(0u, vela->Texture_New(8192, 4097));
+  EXPECT_STREQ("Can't create texture", vela->System_GetLastError());
+  EXPECT_EQ(0u, vela->Target_New(16384, 16384, false));
+  EXPECT_STREQ("Can't create render target texture", vela->System_GetLastError());
+  EXPECT_TRUE(graphics->textures.empty());
 }
 
 TEST_F(TexturesTest, ByNameTheFileIsFetchedDecodedAndGivenBack) {
