@@ -64,11 +64,11 @@ bool ReadAt(std::FILE* file, uint64_t position, void* out, size_t count) {
   return fseeko(file, off_t(position), SEEK_SET) == 0 && std::fread(out, 1, count, file) == count;
 }
 
-bool Inflate(const std::vector<unsigned char>& packed, size_t offset, HeapBlock* content) {
+bool Inflate(const HeapBlock& packed, size_t offset, HeapBlock* content) {
   z_stream stream{};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-  stream.next_in = const_cast<unsigned char*>(packed.data() + offset);
-  stream.avail_in = uInt(packed.size() - offset);
+  stream.next_in = packed.data.get() + offset;
+  stream.avail_in = uInt(packed.size - offset);
   // Room for one byte more than expected, so an over-long stream is caught, not truncated.
   stream.next_out = content->data.get();
   stream.avail_out = uInt(std::max<size_t>(content->size, 1));
@@ -183,16 +183,24 @@ bool ZipArchive::ReadCurrent(std::string_view password, HeapBlock* content, std:
     return false;
   }
   const uint64_t start = offset + kLocalFixedSize + LittleEndian(local + 26, 2) + LittleEndian(local + 28, 2);
-  std::vector<unsigned char> raw(packed);
-  if (start > fileSize_ || packed > fileSize_ - start || !ReadAt(file.get(), start, raw.data(), raw.size())) {
+  if (start > fileSize_ || packed > fileSize_ - start) {
+    *error = "member data is truncated";
+    return false;
+  }
+  HeapBlock raw;
+  if (!raw.Allocate(size_t(packed))) {
+    *error = "out of memory";
+    return false;
+  }
+  if (!ReadAt(file.get(), start, raw.data.get(), raw.size)) {
     *error = "member data is truncated";
     return false;
   }
   if (encrypted) {
-    ZipCrypto(password).Decrypt(raw.data(), raw.size());
+    ZipCrypto(password).Decrypt(raw.data.get(), raw.size);
     // The last header byte repeats the CRC's top byte, or the time's when sizes trail the data.
     const unsigned check = (info.flag & kDataDescriptor) ? (info.dosDate >> 8) & 0xFF : (info.crc >> 24) & 0xFF;
-    if (raw[ZipCrypto::kHeaderSize - 1] != check) {
+    if (raw.data[ZipCrypto::kHeaderSize - 1] != check) {
       *error = "wrong password";
       return false;
     }
@@ -203,7 +211,7 @@ bool ZipArchive::ReadCurrent(std::string_view password, HeapBlock* content, std:
     return false;
   }
   if (info.compression_method == kStored) {
-    std::copy(raw.begin() + header, raw.end(), content->data.get());
+    std::copy(raw.data.get() + header, raw.data.get() + raw.size, content->data.get());
   } else if (!Inflate(raw, size_t(header), content)) {
     *error = encrypted ? "cannot decompress (wrong password or damaged member)" : "cannot decompress (damaged member)";
     content->Clear();

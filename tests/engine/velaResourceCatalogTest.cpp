@@ -1,5 +1,7 @@
 #include "engine/velaResourceCatalog.h"
 
+#include <stb_image_write.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -254,12 +256,31 @@ TEST_F(velaResourceCatalogTest, CompositeResourcesAreBuiltFromTheirParameters) {
   EXPECT_NE(sprite, catalog.FetchSprite("s")) << "made anew after its group was freed";
 }
 
+TEST_F(velaResourceCatalogTest, ResourcesTooLargeToMakeAreRefused) {
+  Initiate();
+  velaResourceCatalog catalog;
+  EXPECT_TRUE(Parse(catalog, "Distortion d { mesh = 100000, 100000 }\nDistortion fits { mesh = 1024, 1024 }\n").empty());
+  vela->State_SetText(velaText_LogFile, "test.log");
+  EXPECT_EQ(nullptr, catalog.FetchWarpMesh("d"));
+  EXPECT_EQ(std::vector<std::string>{"Distortion d: a mesh of 100000 x 100000 vertices is too large."}, LogLines());
+  EXPECT_FALSE(catalog.LoadGroup(0));
+  EXPECT_NE(nullptr, catalog.FetchWarpMesh("fits"));
+}
+
+// Mutated scripts are parsed and every resource they declare is made, from real files.
 TEST_F(velaResourceCatalogTest, MutatedScriptsNeverCrashOrHang) {
+  Initiate();
+  const uint32_t pixels[16] = {0xFF00FF00, 0x80FFFFFF};
+  ASSERT_TRUE(stbi_write_png(TempPath("x.png").c_str(), 4, 4, 4, pixels, 16));
+  Write("f.fnt", "[VELAFONT]\nBitmap = x.png\nChar=\"A\",0,0,2,4,0,0\nChar=3F,2,0,2,4,-1,-1\n");
+  Write("p.psi", std::string(128, '\x01'));
+  Write("s.txt", "[VELASTRINGTABLE]\nKey=\"Value\"\n");
   const std::string seed =
       "Include \"a.res\"\nTexture t : u { filename = \"x.png\" mipmap = true }\n"
-      "Sprite s { texture = \"t\" rect = 1, 2, 3, 4 hotspot = 1, 1 blendmode = COLORADD, ZWRITE flip = true, false }\n"
+      "Sprite s { texture = \"x.png\" rect = 1, 2, 3, 4 hotspot = 1, 1 blendmode = COLORADD, ZWRITE flip = true, false }\n"
       "Animation a : s { frames = 4 fps = 10 mode = REVERSE, PINGPONG }\nTarget g { size = 2, 2 zbuffer = true }\n"
-      "Font f { filename = \"f.fnt\" color = FF00FF00 }\nDistortion d { mesh = 3, 3 }\n; comment\n";
+      "Font f { filename = \"f.fnt\" color = FF00FF00 }\nDistortion d { texture = \"x.png\" mesh = 3, 3 rect = 0, 0, 8, 8 }\n"
+      "Particle p { filename = \"p.psi\" sprite = \"s\" }\nStringTable x { filename = \"s.txt\" }\n; comment\n";
   Write("a.res", "Resource r { filename = \"a.res\" }");
   uint32_t state = 99;
   auto next = [&] { return state = state * 1664525u + 1013904223u; };
@@ -275,6 +296,15 @@ TEST_F(velaResourceCatalogTest, MutatedScriptsNeverCrashOrHang) {
     }
     velaResourceCatalog catalog;
     Parse(catalog, text);
+    catalog.LoadGroup(0);
+    // One by one as well: the first resource that cannot be made ends LoadGroup.
+    for (const char* name : {"s", "a", "f", "d", "p"}) {
+      catalog.FetchSprite(name);
+      catalog.FetchAnimation(name);
+      catalog.FetchFont(name);
+      catalog.FetchWarpMesh(name);
+      catalog.FetchParticleSystem(name);
+    }
   }
 }
 
