@@ -84,6 +84,9 @@ TEST_F(TexturesTest, ImageSizeAndSurfaceSizeWithAndWithoutPowerOfTwoRounding) {
     EXPECT_EQ(200, vela->Texture_Height(image, true));
     EXPECT_EQ(rounding ? 512 : 300, vela->Texture_Width(image, false));
     EXPECT_EQ(rounding ? 256 : 200, vela->Texture_Height(image, false));
+    const velaTexture exact = Load(vela, Png(256, 128));
+    EXPECT_EQ(256, vela->Texture_Width(exact, false)) << "powers of two stay as they are";
+    EXPECT_EQ(128, vela->Texture_Height(exact, false));
 
     const velaTexture empty = vela->Texture_New(100, 60);
     ASSERT_NE(0u, empty);

@@ -167,6 +167,7 @@ TEST_F(velaFontTest, WordWrapInABox) {
     std::vector<std::string> lines;
   } cases[] = {
       {"aa bb", 100, {"aa bb"}},
+      {"aa bb", 50, {"aa bb"}},  // exactly as wide as the box
       {"aa bb cc", 55, {"aa bb", "cc"}},
       {"aa bb cc", 35, {"aa", "bb", "cc"}},
       {"aaaaaaa", 35, {"aaaaaaa"}},

@@ -81,7 +81,8 @@ TEST_F(velaResourceCatalogTest, RecoveryKeepsWhatWasRead) {
   Parse(catalog,
         "Sprite s { rect = 1, 2, 3, 4 blendmode = COLORADD, LOOP, ZWRITE\n"
         "Texture t { size = 1, 2 filename = \"a.png\" mipmap = true }\n"
-        "Sprite s2 : s { hotspot = 5, 6 }\n");
+        "Sprite s2 : s { hotspot = 5, 6 }\n"
+        "Sprite s3:s { }\n");
   const RSprite* sprite = Find<RSprite>(catalog, RES_SPRITE, "s");
   ASSERT_NE(nullptr, sprite) << "a block without its '}' still defines its resource";
   EXPECT_EQ(3.0f, sprite->quad.rect[2]);
@@ -95,6 +96,9 @@ TEST_F(velaResourceCatalogTest, RecoveryKeepsWhatWasRead) {
   EXPECT_EQ(4.0f, derived->quad.rect[3]) << "a derived block starts from its base";
   EXPECT_EQ(5.0f, derived->hotX);
   EXPECT_EQ("s2", derived->name);
+  const RSprite* unspaced = Find<RSprite>(catalog, RES_SPRITE, "s3");
+  ASSERT_NE(nullptr, unspaced) << "a colon without blanks still names the base";
+  EXPECT_EQ(4.0f, unspaced->quad.rect[3]);
 }
 
 TEST_F(velaResourceCatalogTest, DefaultsOfEveryKind) {
@@ -160,6 +164,9 @@ TEST_F(velaResourceCatalogTest, GroupsLoadInOrderStopAtTheFirstFailureAndReload)
   EXPECT_TRUE(created("d"));
   EXPECT_EQ('3', *static_cast<char*>(catalog.FetchResource("c")));
   EXPECT_TRUE(created("c")) << "a freed resource is made again on request";
+  catalog.FreeGroup(0);
+  EXPECT_FALSE(created("c")) << "group 0 frees every group";
+  EXPECT_FALSE(created("d"));
 }
 
 TEST_F(velaResourceCatalogTest, OnTheFlyDeclarations) {

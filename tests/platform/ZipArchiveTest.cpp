@@ -29,6 +29,7 @@ std::vector<TestZipMember> Members() {
       {"secret/stored.txt", "stored secret", false, "open sesame"},
       {"secret/packed.txt", Pattern(5000), true, "open sesame"},
       {"long.txt", "a long password", true, kLongPassword},
+      {"secret/described.txt", Pattern(3000), true, "open sesame", true},
   };
 }
 

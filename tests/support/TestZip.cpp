@@ -47,18 +47,20 @@ std::string RawDeflate(const std::string& data) {
 
 bool WriteEncrypted(zipFile zip, const TestZipMember& member) {
   const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(member.data.data()), uInt(member.data.size()));
-  // Eleven filler bytes, then the CRC's top byte that lets a reader check the password.
+  zip_fileinfo info{};
+  info.dosDate = 0x5A216B4C;  // a time whose two bytes differ
+  // Eleven filler bytes, then the byte that lets a reader check the password.
   std::string plain = "0123456789A";
-  plain += char(crc >> 24);
+  plain += char(member.dataDescriptor ? (info.dosDate >> 8) & 0xFF : crc >> 24);
   plain += member.deflate ? RawDeflate(member.data) : member.data;
   Encrypter encrypter(member.password);
   for (char& c : plain) c = char(encrypter.Encrypt(static_cast<unsigned char>(c)));
 
-  zip_fileinfo info{};
   const int method = member.deflate ? Z_DEFLATED : 0;
+  const uLong flags = member.dataDescriptor ? 0x1 | 0x8 : 0x1;  // encrypted, sizes after the data
   if (zipOpenNewFileInZip4_64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                              Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
-                              /*flagBase: encrypted*/ 1, 0) != ZIP_OK)
+                              Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags,
+                              0) != ZIP_OK)
     return false;
   return zipWriteInFileInZip(zip, plain.data(), unsigned(plain.size())) == ZIP_OK &&
          zipCloseFileInZipRaw64(zip, member.data.size(), crc) == ZIP_OK;

@@ -15,6 +15,9 @@ struct TestZipMember {
   std::string data;
   bool deflate = true;
   std::string password;  // empty: not encrypted
+  // Encrypted with the data-descriptor flag, as archivers that stream do: the byte that checks
+  // the password then repeats the file time's high byte instead of the CRC's.
+  bool dataDescriptor = false;
 };
 
 // False when the archive could not be written.
