@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Tamberin/Core/CGameLog.h"
 #include "Tamberin/Core/PathUtils.h"
 #include "Tamberin/Saving/XmlNesting.h"
 #include "platform/Paths.h"
@@ -101,7 +102,15 @@ bool XMLDocument::Save(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(diskPath).parent_path(), ignored);
   std::string reason;
   if (platform::WriteWholeFile(diskPath, root_->GetString(""), &reason)) return true;
+  CGameLog::Instance().Warning("Could not save " + path + " (" + reason + "); the previous file is kept.");
   return false;
+}
+
+bool XMLDocument::SetAside(const std::string& path) {
+  const std::string diskPath = DiskPath(path);
+  std::error_code error;
+  std::filesystem::rename(diskPath, diskPath + ".bad", error);
+  return !error;
 }
 
 }  // namespace Tamberin

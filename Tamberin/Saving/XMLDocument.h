@@ -36,6 +36,10 @@ class XMLDocument {
   bool Save(const std::string& path);
   int GetErrorId() const { return errorId_; }
 
+  // Renames a user file that does not read to path + ".bad" (replacing an older one), so that the
+  // next save neither overwrites nor deletes it; false when it could not be renamed.
+  static bool SetAside(const std::string& path);
+
  private:
   std::shared_ptr<XMLElement> root_;
   int errorId_ = 0;

@@ -7,8 +7,7 @@
 #include <filesystem>
 
 #include "tests/Tamberin/Core/EngineFolderFixture.h"
-#include "FileBytes.h"
-#include "TempFolder.h"
+#include "LoggedFolderFixture.h"
 
 namespace {
 
@@ -80,15 +79,13 @@ TEST(XMLElementTest, MarkupAndControlCharactersAreEscaped) {
   EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x7F;\">a&lt;b&gt;&amp;c</E>", element->GetString(""));
 }
 
-class XMLDocumentTest : public ::testing::Test {
+class XMLDocumentTest : public LoggedFolderFixture {
  protected:
   // Loads the text into a fresh document named "Start".
   bool LoadText(XMLDocument& document, const std::string& text) {
     testsupport::WriteBytes(folder / "in.xml", text);
     return document.Load(folder / "in.xml");
   }
-
-  testsupport::TempFolder folder;
 };
 
 TEST_F(XMLDocumentTest, LoadCopiesTheTreeByTheReadingRules) {
@@ -206,12 +203,14 @@ TEST_F(XMLDocumentTest, FailedSaveKeepsThePreviousFile) {
   const std::string path = folder / "keep.xml";
   ASSERT_TRUE(document.Save(path));
 
-  for (int i = 0; i < 200; ++i) document.GetRoot()->AddElementRef(Element("Line", "some text to make the file long"));
+  for (int i = 0; i < 4000; ++i) document.GetRoot()->AddElementRef(Element("Line", "some text to make the file long"));
   {
-    FileSizeLimit limit(64);
+    // Small enough to stop the save, large enough for the log's report.
+    FileSizeLimit limit(64 << 10);
     EXPECT_FALSE(document.Save(path));
   }
   EXPECT_EQ("<Root Version=\"1\"/>", testsupport::ReadBytes(path));
+  EXPECT_NE(std::string::npos, Log().find("Could not save " + path)) << "the failure is reported";
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()), {})) << "no temporary file left";
 }
 
