@@ -49,6 +49,10 @@ class CGameState {
   // Empties one tag (making it when missing); the empty tag removes every tag.
   void Clear(const std::string& tag = "");
 
+  // Takes the other's tags and states; the path stays this object's own, so a player's record
+  // keeps writing the player's file.
+  void AssignStates(const CGameState& other) { tags_ = other.tags_; }
+
   const std::string& GetPath() const { return path_; }
   // Replaces every state by the file's. A file that cannot be opened changes nothing; one that
   // does not read is renamed to path + ".bad" so that no later save overwrites it.

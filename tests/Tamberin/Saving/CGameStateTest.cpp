@@ -146,6 +146,17 @@ TEST_F(CGameStateTest, RemovingAndClearing) {
   EXPECT_EQ(Path(), state.GetPath()) << "saving elsewhere keeps the stored path";
 }
 
+TEST_F(CGameStateTest, AssigningStatesKeepsThePath) {
+  CGameState source(folder / "source.xml");
+  source.AddState("s", "v", "T");
+  CGameState target(Path());
+  target.AddState("old", "1");
+  target.AssignStates(source);
+  EXPECT_TRUE(target.HasState("s", "T"));
+  EXPECT_FALSE(target.HasState("old"));
+  EXPECT_EQ(Path(), target.GetPath());
+}
+
 TEST_F(CGameStateTest, MissingStatesAndIndicesThrowInsteadOfReadingOutOfRange) {
   CGameState state(Path());
   state.AddState("s", "v");
