@@ -115,8 +115,10 @@ TEST_F(SavingLuaTest, APlayersGameStateIsTheRecordsOwn) {
   Host().DoString("P.gameState:AddState('found', 'key')\n"
                   "playerPath = P.gameState:GetPath()\n"
                   "before = P.name\n"
-                  "P.name = 'Berta'\n"
-                  "local other = CGameState('" + files / "other.xml" + "')\n"
+                  "P.name = 'Berta'");
+  EXPECT_TRUE(player.gameState.HasState("found")) << "Lua reached the record's own game state";
+  EXPECT_TRUE(player.gameState.HasState("old"));
+  Host().DoString("local other = CGameState('" + files / "other.xml" + "')\n"
                   "other:AddState('taken', 'over')\n"
                   "P.gameState = other\n"
                   "other = nil collectgarbage()\n"
