@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ByteMutator.h"
+#include "ScopedEnv.h"
+
 namespace {
 
 TEST(SystemInfo, OsDescriptionFromReleaseFileAndKernel) {
@@ -56,6 +59,21 @@ TEST(SystemInfo, MemoryDescriptionFromMeminfo) {
             platform::MemoryDescriptionFrom(""));
 }
 
+TEST(SystemInfo, MutatedFilesNeverBreakTheParsers) {
+  const std::string seeds[] = {
+      "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian\"\n",
+      "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Test CPU\ncpu MHz\t\t: 2399.998\n",
+      "MemTotal:        4194304 kB\nMemAvailable:    1048576 kB\nSwapTotal:       2097152 kB\n",
+  };
+  testsupport::ByteMutator mutator(7);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_FALSE(platform::OsDescriptionFrom(mutator.Mutate(seeds[0]), "Linux", "6.1").empty());
+    EXPECT_NE(std::string::npos, platform::CpuDescriptionFrom(mutator.Mutate(seeds[1])).find(" Mhz"));
+    EXPECT_EQ(0u, platform::MemoryDescriptionFrom(mutator.Mutate(seeds[2])).find("physical "));
+    EXPECT_FALSE(platform::LanguageNameFrom(mutator.Mutate("de_DE.UTF-8")).empty());
+  }
+}
+
 TEST(SystemInfo, ProbesOfThisMachine) {
   char host[256] = {};
   ASSERT_EQ(0, gethostname(host, sizeof(host) - 1));
@@ -71,23 +89,15 @@ TEST(SystemInfo, ProbesOfThisMachine) {
 }
 
 TEST(SystemInfo, LanguageFollowsTheLocaleVariablesInOrder) {
-  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::string saved[3];
-  bool had[3];
-  for (int i = 0; i < 3; ++i) {
-    const char* value = std::getenv(names[i]);
-    had[i] = value != nullptr;
-    if (value) saved[i] = value;
-  }
-  setenv("LANG", "de_DE.UTF-8", 1);
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
+  testsupport::ScopedEnv env;
+  env.Set("LANG", "de_DE.UTF-8");
+  env.Set("LC_ALL", nullptr);
+  env.Set("LC_MESSAGES", nullptr);
   EXPECT_EQ("German", platform::GetSystemLanguageName());
-  setenv("LC_MESSAGES", "it_IT", 1);
+  env.Set("LC_MESSAGES", "it_IT");
   EXPECT_EQ("Italian", platform::GetSystemLanguageName());
-  setenv("LC_ALL", "sv_SE", 1);
+  env.Set("LC_ALL", "sv_SE");
   EXPECT_EQ("Swedish", platform::GetSystemLanguageName());
-  for (int i = 0; i < 3; ++i) had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
 }
 
 }  // namespace
