@@ -149,6 +149,14 @@ Result OpenAlSoundBackEnd::OnModule(uint32_t module, Result none, Use use) {
   return use(*found->second.source);
 }
 
+template <class Use>
+void OpenAlSoundBackEnd::OnModule(uint32_t module, Use use) {
+  OnModule(module, 0, [&](ModuleSource& source) {
+    use(source);
+    return 0;
+  });
+}
+
 int OpenAlSoundBackEnd::ModuleOrders(uint32_t module) {
   return OnModule(module, -1, [](ModuleSource& source) { return source.Orders(); });
 }
@@ -176,10 +184,7 @@ bool OpenAlSoundBackEnd::ModulePosition(uint32_t module, int* order, int* row) {
 }
 
 void OpenAlSoundBackEnd::SetModuleAmplify(uint32_t module, int amplify) {
-  OnModule(module, 0, [&](ModuleSource& source) {
-    source.SetAmplify(amplify);
-    return 0;
-  });
+  OnModule(module, [&](ModuleSource& source) { source.SetAmplify(amplify); });
 }
 
 int OpenAlSoundBackEnd::ModuleAmplify(uint32_t module) {
@@ -187,10 +192,7 @@ int OpenAlSoundBackEnd::ModuleAmplify(uint32_t module) {
 }
 
 void OpenAlSoundBackEnd::SetModuleChannelVolume(uint32_t module, int channel, int volume) {
-  OnModule(module, 0, [&](ModuleSource& source) {
-    source.SetChannelVolume(channel, volume);
-    return 0;
-  });
+  OnModule(module, [&](ModuleSource& source) { source.SetChannelVolume(channel, volume); });
 }
 
 int OpenAlSoundBackEnd::ModuleChannelVolume(uint32_t module, int channel) {
@@ -198,10 +200,7 @@ int OpenAlSoundBackEnd::ModuleChannelVolume(uint32_t module, int channel) {
 }
 
 void OpenAlSoundBackEnd::SetModuleInstrumentVolume(uint32_t module, int instrument, int volume) {
-  OnModule(module, 0, [&](ModuleSource& source) {
-    source.SetInstrumentVolume(instrument, volume);
-    return 0;
-  });
+  OnModule(module, [&](ModuleSource& source) { source.SetInstrumentVolume(instrument, volume); });
 }
 
 int OpenAlSoundBackEnd::ModuleInstrumentVolume(uint32_t module, int instrument) {

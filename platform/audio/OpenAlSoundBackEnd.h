@@ -94,6 +94,8 @@ class OpenAlSoundBackEnd final : public SoundBackEnd {
   // under; `none` for no module.
   template <class Result, class Use>
   Result OnModule(uint32_t module, Result none, Use use);
+  template <class Use>
+  void OnModule(uint32_t module, Use use);
   // The voice that gives its place to a new one: the oldest that is done, else the oldest.
   uint32_t Victim(const Sample& sample);
 

@@ -277,6 +277,7 @@ TEST_F(SoundTest, AStreamKeepsItsFetchedFileUntilItCloses) {
 TEST_F(SoundTest, BadOrMissingFilesFailWithTheirMessagesAndAreGivenBack) {
   const std::string junk = "this is no sound at all, only words in a file";
   testsupport::WriteBytes(TempPath("junk.wav"), junk);
+  ASSERT_TRUE(testsupport::WriteFlacClaiming(TempPath("hours.flac"), uint64_t(1) << 32));
   std::string module(1084, '\0');
   module.replace(1080, 4, "M.K.");
   testsupport::WriteBytes(TempPath("song.mod"), module);
@@ -289,6 +290,8 @@ TEST_F(SoundTest, BadOrMissingFilesFailWithTheirMessagesAndAreGivenBack) {
   const Case cases[] = {
       {"undecodable sample", [&] { return vela->Sample_Load("junk.wav", 0); }, nullptr},
       {"missing sample", [&] { return vela->Sample_Load("missing.wav", 0); }, "Can't load resource: missing.wav"},
+      {"sample claiming 27 hours", [&] { return vela->Sample_Load("hours.flac", 0); },
+       "Can't create sound effect: Not enough memory"},
       {"undecodable stream", [&] { return vela->Stream_Open("junk.wav", 0); }, "Can't load stream"},
       {"undecodable stream bytes", [&] { return vela->Stream_Open(junk.data(), uint32_t(junk.size())); },
        "Can't load stream"},

@@ -35,7 +35,7 @@ std::string WriteMod(const ModSpec& spec) {
     PutWord(bytes, header + 28, kSampleBytes / 2);
   }
   bytes[950] = static_cast<char>(spec.orders);
-  bytes[951] = 127;
+  bytes[951] = static_cast<char>(spec.restart);
   for (int i = 0; i < spec.orders; ++i) bytes[952 + i] = static_cast<char>(i);
   bytes.replace(1080, 4, "M.K.");
 

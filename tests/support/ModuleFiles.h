@@ -16,6 +16,7 @@ struct ModNote {
 struct ModSpec {
   int instruments = 2;  // square waves at a quarter of full scale, each its own length of half-period
   int orders = 2;       // order i plays pattern i
+  int restart = 127;    // the order it loops to; 127: none, so the first
   int speed = 3;        // ticks per row, set on the first row of every pattern
   int rows = 8;         // rows per pattern before a pattern break moves on
   // On the first row of order 0; no two notes on one side (channels 0 and 3 left, 1 and 2 right)
