@@ -10,6 +10,9 @@
 #include "LoopbackRender.h"
 #include "ModuleFiles.h"
 
+// The sanitizers' count of heap bytes mapped; absent without them.
+extern "C" __attribute__((weak)) size_t __sanitizer_get_heap_size();
+
 namespace {
 
 using testsupport::RenderFed;
@@ -220,6 +223,22 @@ TEST_F(ModuleTest, PauseResumeStopAndPitchReachTheModulesVoice) {
 
   vela->Audio_StopAll();
   EXPECT_FALSE(vela->Voice_IsPlaying(music));
+}
+
+TEST_F(ModuleTest, AnExtendedModulePlaysAndItsSampleIsHeldToTheBytesThereAre) {
+  Initiate();
+  const std::string song = testsupport::WriteXm();
+  const velaModule music = vela->Module_Load(song.data(), uint32_t(song.size()));
+  ASSERT_NE(0u, music);
+  EXPECT_EQ(1, vela->Module_GetLength(music));
+  EXPECT_GT(PowerFromStart(music), 0.001f);
+
+  if (!__sanitizer_get_heap_size) GTEST_SKIP() << "counts the heap through the sanitizer";
+  const size_t before = __sanitizer_get_heap_size();
+  const std::string claiming = testsupport::WriteXm(0x0FFFFFFF);
+  const velaModule big = vela->Module_Load(claiming.data(), uint32_t(claiming.size()));
+  EXPECT_LT(__sanitizer_get_heap_size() - before, size_t(32) << 20) << "256 MiB claimed, never allocated";
+  vela->Module_Unload(big);
 }
 
 TEST_F(ModuleTest, BrokenModulesFailWithTheirMessage) {

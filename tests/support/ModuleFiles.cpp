@@ -59,4 +59,55 @@ std::string WriteMod(const ModSpec& spec) {
   return bytes;
 }
 
+namespace {
+
+void PutLittle(std::string& bytes, size_t at, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::string WriteXm(uint32_t claimedLength) {
+  constexpr uint32_t kLength = 256;
+  std::string header(60 + 276, '\0');
+  header.replace(0, 17, "Extended Module: ");
+  header.replace(17, 4, "test");
+  header[37] = 0x1A;
+  PutLittle(header, 58, 0x0104, 2);  // version
+  PutLittle(header, 60, 276, 4);     // header size from here
+  PutLittle(header, 64, 1, 2);       // orders
+  PutLittle(header, 66, 0, 2);       // restart
+  PutLittle(header, 68, 2, 2);       // channels
+  PutLittle(header, 70, 1, 2);       // patterns
+  PutLittle(header, 72, 1, 2);       // instruments
+  PutLittle(header, 74, 1, 2);       // linear frequencies
+  PutLittle(header, 76, 3, 2);       // ticks per row
+  PutLittle(header, 78, 125, 2);     // beats per minute
+  // Order 0 plays pattern 0, as the zeroed order table says.
+
+  // One pattern, unpacked: the note (C-4, instrument 1) on channel 0's first row, the rest empty.
+  std::string cells(16 * 2 * 5, '\0');
+  cells[0] = 49;
+  cells[1] = 1;
+  std::string pattern(9, '\0');
+  PutLittle(pattern, 0, 9, 4);
+  PutLittle(pattern, 5, 16, 2);
+  PutLittle(pattern, 7, static_cast<uint32_t>(cells.size()), 2);
+
+  std::string instrument(263, '\0');
+  PutLittle(instrument, 0, 263, 4);
+  PutLittle(instrument, 27, 1, 2);   // samples
+  PutLittle(instrument, 29, 40, 4);  // sample header size
+  std::string sample(40, '\0');
+  PutLittle(sample, 0, claimedLength ? claimedLength : kLength, 4);
+  PutLittle(sample, 8, kLength, 4);  // loop length
+  sample[12] = 64;                   // volume
+  sample[14] = 1;                    // forward loop
+  sample[15] = static_cast<char>(128);
+  // The sample's bytes as deltas: a square wave of 16-byte halves.
+  std::string data(kLength, '\0');
+  for (uint32_t i = 0; i < kLength; ++i) data[i] = static_cast<char>(i == 0 ? 32 : i % 16 == 0 ? ((i / 16) % 2 ? -64 : 64) : 0);
+  return header + pattern + cells + instrument + sample + data;
+}
+
 }  // namespace testsupport

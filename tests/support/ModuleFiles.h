@@ -1,7 +1,8 @@
 // Tracker modules written by the tests themselves: four-channel "M.K." modules whose instruments
-// are short looping square waves.
+// are short looping square waves, and an "Extended Module" of one such instrument.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,10 @@ struct ModSpec {
 
 // The module's bytes.
 std::string WriteMod(const ModSpec& spec);
+
+// A two-channel extended module of one order of 16 rows: one looping 8-bit square-wave sample
+// that plays on the first row. Its header gives the sample's length as `claimedLength` bytes
+// (0: the 256 bytes there are).
+std::string WriteXm(uint32_t claimedLength = 0);
 
 }  // namespace testsupport

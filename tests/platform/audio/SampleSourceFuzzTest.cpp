@@ -79,10 +79,11 @@ TEST(ModuleSourceFuzz, MutatedAndTruncatedModulesLoadOrFailCleanly) {
   testsupport::ByteMutator mutator(20261214);
   testsupport::ModSpec spec;
   spec.restart = 1;
-  const std::string seed = testsupport::WriteMod(spec);
+  std::vector<std::string> inputs = Inputs(testsupport::WriteMod(spec), mutator, 300);
+  for (std::string& input : Inputs(testsupport::WriteXm(), mutator, 300)) inputs.push_back(std::move(input));
   int loaded = 0;
   std::vector<float> stereo(2 * 4096);
-  for (const std::string& input : Inputs(seed, mutator, 400)) {
+  for (const std::string& input : inputs) {
     const std::unique_ptr<char[]> bytes = testsupport::ExactCopy(input);
     const std::shared_ptr<platform::ModuleSource> source = platform::ModuleSource::Load(bytes.get(), input.size());
     if (!source) continue;
