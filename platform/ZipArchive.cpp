@@ -29,6 +29,10 @@ unzFile Zip(void* zip) { return static_cast<unzFile>(zip); }
 constexpr uint64_t kZip64Marker = 0xFFFFFFFFu;
 constexpr uint32_t kCentralSignature = 0x02014B50;
 constexpr uint32_t kLocalSignature = 0x04034B50;
+constexpr uint32_t kEndSignature = 0x06054B50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr size_t kEndFixedSize = 22;
+constexpr size_t kZip64LocatorSize = 20;
 constexpr size_t kCentralFixedSize = 46;
 constexpr size_t kLocalFixedSize = 30;
 
@@ -78,6 +82,25 @@ bool Inflate(const HeapBlock& packed, size_t offset, HeapBlock* content) {
   return ok;
 }
 
+// Bytes in front of the archive proper, as self-extracting archives have: the end record sits
+// that much further on than its directory offset and size say. minizip walks the directory with
+// this shift; the members read here need it too. Zip64 archives are taken as unshifted (minizip
+// cannot open them shifted either).
+uint64_t LeadingBytes(const std::string& path, uint64_t fileSize) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  const uint64_t tail = std::min<uint64_t>(fileSize, kEndFixedSize + 0xFFFF);
+  std::vector<unsigned char> bytes(size_t(tail), 0);
+  if (!file || tail < kEndFixedSize || !ReadAt(file.get(), fileSize - tail, bytes.data(), bytes.size())) return 0;
+  for (size_t at = bytes.size() - kEndFixedSize + 1; at-- > 0;) {
+    if (LittleEndian(&bytes[at], 4) != kEndSignature) continue;
+    if (at >= kZip64LocatorSize && LittleEndian(&bytes[at - kZip64LocatorSize], 4) == kZip64LocatorSignature) return 0;
+    const uint64_t directoryEnd = LittleEndian(&bytes[at + 16], 4) + LittleEndian(&bytes[at + 12], 4);
+    const uint64_t endPosition = fileSize - tail + at;
+    return endPosition >= directoryEnd ? endPosition - directoryEnd : 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 ZipArchive::~ZipArchive() { Close(); }
@@ -96,6 +119,7 @@ bool ZipArchive::Open(std::string_view path, std::string* error) {
     path_ = resolved;
     zip_ = unzOpen64(resolved.c_str());
     if (!zip_) reason = "not a zip archive (no readable end record)";
+    leadingBytes_ = zip_ ? LeadingBytes(resolved, fileSize_) : 0;
   }
   if (error) *error = reason;
   return zip_ != nullptr;
@@ -154,7 +178,7 @@ bool ZipArchive::ReadCurrent(std::string_view password, HeapBlock* content, std:
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path_.c_str(), "rb"), std::fclose);
   unsigned char central[kCentralFixedSize];
   std::vector<unsigned char> extra(info.size_file_extra);
-  if (!file || !ReadAt(file.get(), unzGetOffset64(Zip(zip_)), central, sizeof central) ||
+  if (!file || !ReadAt(file.get(), leadingBytes_ + unzGetOffset64(Zip(zip_)), central, sizeof central) ||
       LittleEndian(central, 4) != kCentralSignature ||
       unzGetCurrentFileInfo64(Zip(zip_), nullptr, nullptr, 0, extra.data(), uLong(extra.size()), nullptr, 0) !=
           UNZ_OK) {
@@ -169,6 +193,7 @@ bool ZipArchive::ReadCurrent(std::string_view password, HeapBlock* content, std:
     *error = "Zip64 extra field is missing or too short";
     return false;
   }
+  offset += leadingBytes_;
   const bool sizesFit = packed <= fileSize_ && packed >= header && packed <= UINT32_MAX && size <= UINT32_MAX &&
                         (info.compression_method == kStored ? size == packed - header
                                                             : size <= (packed - header) * kMaxDeflateRatio + 16);

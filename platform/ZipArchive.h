@@ -41,6 +41,7 @@ class ZipArchive {
   void* zip_ = nullptr;  // minizip's unzFile
   std::string path_;
   uint64_t fileSize_ = 0;
+  uint64_t leadingBytes_ = 0;  // before the archive proper, as in self-extracting archives
 };
 
 }  // namespace platform

@@ -95,6 +95,23 @@ TEST_F(ZipArchiveTest, SizesAndOffsetsFromTheZip64ExtraField) {
   }
 }
 
+TEST_F(ZipArchiveTest, MembersReadBehindLeadingBytes) {
+  // A self-extracting archive: a program in front, the archive's own offsets counted without it.
+  const std::string archive = testsupport::ReadBytes(path);
+  for (const std::string& prefix : {std::string("MZ") + std::string(1000, '\0'), Pattern(70000)}) {
+    SCOPED_TRACE(std::to_string(prefix.size()) + " leading bytes");
+    testsupport::WriteBytes(path, prefix + archive);
+    platform::ZipArchive zip;
+    ASSERT_TRUE(zip.Open(path));
+    std::string error;
+    EXPECT_TRUE(zip.CheckDirectory(&error)) << error;
+    const std::vector<std::string> results = ReadAll(&zip, "open sesame");
+    ASSERT_EQ(Members().size(), results.size());
+    EXPECT_EQ("Data/Big.bin: ok", results[1]);
+    EXPECT_EQ("secret/packed.txt: ok", results[4]);
+  }
+}
+
 TEST_F(ZipArchiveTest, EncryptedMembersFailCleanlyWithoutTheRightPassword) {
   platform::ZipArchive archive;
   ASSERT_TRUE(archive.Open(path));
