@@ -5,7 +5,9 @@
 namespace Tamberin {
 
 void CElement::Update(float dt) {
-  for (const CPointer<CElement>& child : children_) child->Update(dt);
+  // Held, as in Render: a child may leave the list during its own update.
+  const std::vector<CPointer<CElement>> children(children_.begin(), children_.end());
+  for (const CPointer<CElement>& child : children) child->Update(dt);
 }
 
 void CElement::Render(int frame) {
