@@ -17,7 +17,6 @@ class CRunLoop : public CRefCounter {
 
   // Not owned; called back until the loop stops.
   void SetDelegate(CRunLoopDelegate* delegate) { delegate_ = delegate; }
-  CRunLoopDelegate* GetDelegate() const { return delegate_; }
 
   // Returns when the loop has stopped.
   void Run();
@@ -26,7 +25,6 @@ class CRunLoop : public CRefCounter {
   // The next step takes the loop off the stack.
   void RequestStop() { stopRequested_ = true; }
   bool IsRunning() const { return running_; }
-  bool IsStopRequested() const { return stopRequested_; }
 
   // The engine frame function: steps the top loop; with no loop running it ends the engine loop.
   static bool FrameFunction();
