@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Tamberin/Core/CEngine.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
@@ -84,7 +85,8 @@ void CGameLog::WriteEntry(const std::string& text) {
 
 void CGameLog::WriteEntryLocked(const std::string& text) {
   if (path_.empty()) {
-    path_ = "Log.html";
+    const OrrinFramework::CEngine* engine = OrrinFramework::GetEngine();
+    path_ = (engine ? engine->GetDataFolder() : std::string()) + "Log.html";
     OpenLocked();
   }
   const std::string row = GameLogRow(sources_.now(), text);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ScopedEnv.h"
+
 namespace {
 
 TEST(SystemInfo, OsDescriptionFromReleaseFileAndKernel) {
@@ -71,23 +73,15 @@ TEST(SystemInfo, ProbesOfThisMachine) {
 }
 
 TEST(SystemInfo, LanguageFollowsTheLocaleVariablesInOrder) {
-  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::string saved[3];
-  bool had[3];
-  for (int i = 0; i < 3; ++i) {
-    const char* value = std::getenv(names[i]);
-    had[i] = value != nullptr;
-    if (value) saved[i] = value;
-  }
-  setenv("LANG", "de_DE.UTF-8", 1);
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
+  testsupport::ScopedEnv env;
+  env.Set("LANG", "de_DE.UTF-8");
+  env.Set("LC_ALL", nullptr);
+  env.Set("LC_MESSAGES", nullptr);
   EXPECT_EQ("German", platform::GetSystemLanguageName());
-  setenv("LC_MESSAGES", "it_IT", 1);
+  env.Set("LC_MESSAGES", "it_IT");
   EXPECT_EQ("Italian", platform::GetSystemLanguageName());
-  setenv("LC_ALL", "sv_SE", 1);
+  env.Set("LC_ALL", "sv_SE");
   EXPECT_EQ("Swedish", platform::GetSystemLanguageName());
-  for (int i = 0; i < 3; ++i) had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
 }
 
 }  // namespace
