@@ -128,7 +128,7 @@ void EntityManager::PushActiveEntity(CEntity* entity) {
 }
 
 void EntityManager::RemoveActiveEntity(CEntity* entity) {
-  if (activeStack_.empty()) return;
+  if (!entity || activeStack_.empty()) return;
   entity->Deactivate();
   if (activeStack_.back() == entity) {
     activeStack_.pop_back();
