@@ -56,22 +56,22 @@ std::string GameLogStartupBlock(const std::tm& start, const SSystemInfo& info) {
          kDashes +
          "</FONT>\n\t\t\t</TD></TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n"
          "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Computername: " +
-         info.computerName +
+         EscapeHtml(info.computerName) +
          "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n"
          "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">OS: " +
-         info.os +
+         EscapeHtml(info.os) +
          "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n"
          "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Language: " +
-         info.language +
+         EscapeHtml(info.language) +
          "</FONT></P>\n\t\t\t\t</TD>\n</TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n"
          "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Processor: " +
-         info.processor +
+         EscapeHtml(info.processor) +
          "</FONT></P>\n\t\t\t\t</TD>\n</TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n"
          "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Video: " +
-         info.video +
+         EscapeHtml(info.video) +
          "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"1\">\n"
          "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Memory status: " +
-         info.memory +
+         EscapeHtml(info.memory) +
          "\t\t\t\t\t</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n"
          "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"17\"><FONT color=\"#999999\" size=\"2\">" +
          kDashes + "</FONT>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";

@@ -23,7 +23,7 @@ SSystemInfo ProbeSystemInfo();
 
 const std::string& GameLogHead();
 const std::string& GameLogClosing();
-// The start-up block of a run that began at `start`.
+// The start-up block of a run that began at `start`; the machine's texts are escaped.
 std::string GameLogStartupBlock(const std::tm& start, const SSystemInfo& info);
 // One entry row; the text (a level mark and the message) is written as it is.
 std::string GameLogRow(const std::tm& time, const std::string& text);

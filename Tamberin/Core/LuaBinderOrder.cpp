@@ -9,7 +9,7 @@ namespace {
 // A class that lands replaces its slot's nullptr by the address of its binding function.
 // The comments name the Lua classes each one declares.
 const SLuaBinder kOrder[] = {
-    {"BindTimer", nullptr},                           // 1  Timer
+    {"BindTimer", &BindTimer},                        // 1  Timer
     {"BindAnimationClasses", nullptr},                // 2  Animation, CAnimation, spr
     {"BindCRenderClipper", nullptr},                  // 3  CRenderClipper
     {"BindCEntity", &BindCEntity},                    // 4  CEntity, CAutoRegisterEntity
@@ -37,13 +37,13 @@ const SLuaBinder kOrder[] = {
     {"BindCScreenController", nullptr},               // 26 ScreentController
     {"BindCLoadScreen", nullptr},                     // 27 LoadScreen
     {"BindCPlayersScreen", nullptr},                  // 28 PlayersScreen
-    {"BindSPlayer", nullptr},                         // 29 SPlayer
+    {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
     {"BindCGameScreen", nullptr},                     // 30 CGameScreen
     {"BindCScriptedGameScreen", nullptr},             // 31 CScriptedGameScreen
     {"BindCLevelScreen", nullptr},                    // 32 CLevelScreen, QuestionListener
     {"BindCPanel", nullptr},                          // 33 CPanel
     {"BindCTask", nullptr},                           // 34 CTask
-    {"BindCGameState", nullptr},                      // 35 CGameState, CGameStateRecord; DEFAULT_TAG_NAME
+    {"BindCGameState", &BindCGameState},              // 35 CGameState, CGameStateRecord; DEFAULT_TAG_NAME
     {"BindComicScreen", nullptr},                     // 36 ComicScreen
     {"BindCPlayField", nullptr},                      // 37 CPlayField
     {"BindCGameObjectBase", nullptr},                 // 38 CGameObjectBase

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ByteMutator.h"
 #include "ScopedEnv.h"
 
 namespace {
@@ -56,6 +57,21 @@ TEST(SystemInfo, MemoryDescriptionFromMeminfo) {
             platform::MemoryDescriptionFrom(meminfo));
   EXPECT_EQ("physical 0.0 mb (available 0.0 mb), virtual 0.0 mb (available 0.0 mb)",
             platform::MemoryDescriptionFrom(""));
+}
+
+TEST(SystemInfo, MutatedFilesNeverBreakTheParsers) {
+  const std::string seeds[] = {
+      "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian\"\n",
+      "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Test CPU\ncpu MHz\t\t: 2399.998\n",
+      "MemTotal:        4194304 kB\nMemAvailable:    1048576 kB\nSwapTotal:       2097152 kB\n",
+  };
+  testsupport::ByteMutator mutator(7);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_FALSE(platform::OsDescriptionFrom(mutator.Mutate(seeds[0]), "Linux", "6.1").empty());
+    EXPECT_NE(std::string::npos, platform::CpuDescriptionFrom(mutator.Mutate(seeds[1])).find(" Mhz"));
+    EXPECT_EQ(0u, platform::MemoryDescriptionFrom(mutator.Mutate(seeds[2])).find("physical "));
+    EXPECT_FALSE(platform::LanguageNameFrom(mutator.Mutate("de_DE.UTF-8")).empty());
+  }
 }
 
 TEST(SystemInfo, ProbesOfThisMachine) {

@@ -3,12 +3,14 @@
 #include "Tamberin/Core/CEngine.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "AudioFiles.h"
 #include "EngineLogs.h"
 #include "FileBytes.h"
 #include "ScopedEnv.h"
@@ -284,27 +286,34 @@ TEST_F(CEngineTest, NoSettingsFileMeansTheDefaults) {
 }
 
 TEST_F(CEngineTest, TimeScaleScalesTheDeltaEveryPartReceives) {
+  const std::string music = appFolder + "music.wav";
+  ASSERT_TRUE(testsupport::WriteAudio(music, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+                                      testsupport::Sine(22050, 1, 50, 0.5f)));
   auto engine = MakeEngine();
   engine->resourceScript_.clear();
   engine->timeScale_ = 0.5f;
   ASSERT_TRUE(engine->Initialize());
   vela->State_SetInt(velaInt_FrameRate, 0);
-  int frames = 0;
-  float received = -1.0f;
+  // A fade-in shows the time the audio manager was given.
+  Tamberin::CAudioManager& audio = *engine->GetAudioManager();
+  ASSERT_TRUE(audio.LoadMusic("m", music, 1.0f));
+  audio.PlayMusic("m", true);
+  const float startLevel = audio.FindMusic("m")->GetFadeLevel();
+  std::vector<float> received;
   engine->onUpdate = [&](float dt) {
-    if (++frames == 1) {
-      clock->Advance(100);
-    } else {
-      received = dt;
-      engine->quit_ = true;
-    }
+    received.push_back(dt);
+    if (received.size() == 1) clock->Advance(100);
+    engine->quit_ = received.size() == 2;
     return false;
   };
   ASSERT_TRUE(vela->System_Start());
+  ASSERT_EQ(2u, received.size());
   EXPECT_FLOAT_EQ(0.1f, vela->Timer_FrameDelta());
-  EXPECT_FLOAT_EQ(0.05f, received);
+  EXPECT_FLOAT_EQ(0.05f, received[1]);
   ASSERT_GE(sceneCalls.size(), 3u);
   EXPECT_EQ("update " + std::to_string(0.05f), sceneCalls[2]) << "update, render, then the second frame";
+  EXPECT_FLOAT_EQ(startLevel + audio.GetFadingSpeed() * (received[0] + received[1]),
+                  audio.FindMusic("m")->GetFadeLevel());
   Finish(engine);
 }
 
@@ -350,6 +359,15 @@ TEST_F(CEngineTest, CallbacksReachTheVirtualOperations) {
   EXPECT_EQ(engine.get(), OrrinFramework::GetEngine());
   Finish(engine);
   EXPECT_EQ(nullptr, OrrinFramework::GetEngine());
+}
+
+TEST_F(CEngineTest, LogWithoutAPathOpensInTheEnginesDataFolder) {
+  auto engine = MakeEngine();
+  Tamberin::CGameLog log({[] { return std::tm{}; }, [] { return Tamberin::SSystemInfo{}; }});
+  log.Warning("early");
+  EXPECT_EQ(dataFolder + "Log.html", log.GetPath());
+  EXPECT_EQ(Lines{"Warning: early"}, HtmlEntries());
+  Finish(engine);
 }
 
 }  // namespace

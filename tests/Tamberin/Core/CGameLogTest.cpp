@@ -75,6 +75,10 @@ TEST_F(CGameLogTest, OutsideTextIsEscapedAndOwnMarkupIsNot) {
   EXPECT_NE(std::string::npos, file.find("Error:</FONT>\n\t\t</STRONG></FONT>Cannot load &quot;a&lt;b&gt;&amp;c.png&quot;\t"));
   EXPECT_EQ(std::string::npos, file.find("a<b>"));
   EXPECT_NE(std::string::npos, file.find("</STRONG></FONT><FONT color=\"red\">own</FONT>\t"));
+
+  // The machine's own texts are outside text too.
+  Start("<box&\"1\">");
+  EXPECT_NE(std::string::npos, File().find("Computername: &lt;box&amp;&quot;1&quot;&gt;</FONT>"));
 }
 
 TEST_F(CGameLogTest, SixEarlierRunsCarryTheLastFiveFromTheOldestOnesComputerNameRow) {
