@@ -204,12 +204,12 @@ bool VELA_Impl::KeyboardHook() {
   return true;
 }
 
-// The desktop receives the chord itself, so nothing needs sending again: while a Windows key is
-// still held the switch to windowed mode stands; once both are up, full screen comes back.
+// Nothing can be sent on: the chord came to the window, so the desktop never saw it. Once both
+// Windows keys are up full screen comes straight back; while one is held the switch to windowed
+// mode stands, with nothing pending that would undo it later.
 bool VELA_Impl::ResendWinTab() {
   platform::Window& window = *services_.window;
-  if (window.KeyHeld(platform::VK_LWIN) || window.KeyHeld(platform::VK_RWIN)) return true;
-  ToggleFullScreen();
+  if (!window.KeyHeld(platform::VK_LWIN) && !window.KeyHeld(platform::VK_RWIN)) ToggleFullScreen();
   return false;
 }
 
