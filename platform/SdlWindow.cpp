@@ -6,10 +6,13 @@ namespace platform {
 
 SdlWindow::~SdlWindow() { Destroy(); }
 
+bool SdlWindow::StartVideo() {
+  if (!videoStarted_) videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return videoStarted_;
+}
+
 bool SdlWindow::Create(const WindowDesc& desc) {
-  if (window_) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  videoStarted_ = true;
+  if (window_ || !StartVideo()) return false;
   logicalWidth_ = desc.width;
   logicalHeight_ = desc.height;
 
@@ -92,8 +95,9 @@ void SdlWindow::Minimize() {
 }
 
 void SdlWindow::DesktopSize(int* width, int* height) {
+  // Asked before the window exists (to centre it), so the video part may have to start here.
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(window_ ? SDL_GetWindowDisplayIndex(window_) : 0, &mode) == 0) {
+  if (StartVideo() && SDL_GetDesktopDisplayMode(window_ ? SDL_GetWindowDisplayIndex(window_) : 0, &mode) == 0) {
     *width = mode.w;
     *height = mode.h;
   } else {

@@ -39,6 +39,7 @@ class SdlWindow final : public Window {
   bool KeyToggled(int virtualKey) override;
 
  private:
+  bool StartVideo();
   void UpdateMapping();
 
   SDL_Window* window_ = nullptr;
