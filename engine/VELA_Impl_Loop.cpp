@@ -33,7 +33,7 @@ bool VELA_Impl::System_Initiate() {
   }
   windowCreated_ = true;
   quitPosted_ = false;
-  if (icon_) services_.window->SetIcon(icon_);
+  if (icon_) ApplyIcon();
 
   Random_SetSeed(0);
   ReadPowerStatus();

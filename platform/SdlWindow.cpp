@@ -1,5 +1,6 @@
 #include "platform/SdlWindow.h"
 
+#include "platform/Paths.h"
 #include "platform/VirtualKeys.h"
 
 namespace platform {
@@ -59,12 +60,13 @@ void SdlWindow::SetTitle(const char* title) {
   if (window_) SDL_SetWindowTitle(window_, title ? title : "");
 }
 
-void SdlWindow::SetIcon(const char* name) {
-  if (!window_ || !name) return;
-  if (SDL_Surface* icon = SDL_LoadBMP(name)) {
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-  }
+bool SdlWindow::SetIcon(const char* path) {
+  if (!window_ || !path) return false;
+  SDL_Surface* icon = SDL_LoadBMP(ResolvePath(path).c_str());
+  if (!icon) return false;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void SdlWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
@@ -126,12 +128,15 @@ bool SdlWindow::PollMessage(WindowMessage* message) {
   return false;
 }
 
-CursorHandle SdlWindow::ArrowCursor() { return SDL_GetDefaultCursor(); }
+CursorHandle SdlWindow::ArrowCursor() {
+  SDL_Cursor* arrow = SDL_GetDefaultCursor();
+  return arrow ? static_cast<CursorHandle>(arrow) : &noDefaultCursor_;
+}
 
 void SdlWindow::ShowCursor(CursorHandle cursor) {
   const bool show = cursor != nullptr;
   if (show && cursor != shownCursor_) {
-    SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    if (cursor != &noDefaultCursor_) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
     shownCursor_ = cursor;
   }
   if (show != cursorShown_) {

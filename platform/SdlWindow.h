@@ -20,7 +20,7 @@ class SdlWindow final : public Window {
   void Destroy() override;
   void* Handle() override { return window_; }
   void SetTitle(const char* title) override;
-  void SetIcon(const char* name) override;
+  bool SetIcon(const char* path) override;
   void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override;
   void Minimize() override;
@@ -47,6 +47,8 @@ class SdlWindow final : public Window {
   int logicalWidth_ = 0;
   int logicalHeight_ = 0;
   CursorHandle shownCursor_ = nullptr;
+  // The arrow where the video driver has none of its own: null would mean "hidden".
+  char noDefaultCursor_ = 0;
   bool cursorShown_ = true;
   SdlEventTranslator translator_;
 };

@@ -33,8 +33,9 @@ class Window {
   // Null while no window exists.
   virtual void* Handle() = 0;
   virtual void SetTitle(const char* title) = 0;
-  // Loads the icon image of that name; an unknown name leaves the icon as it is.
-  virtual void SetIcon(const char* name) = 0;
+  // Loads the icon image at that path (through the path resolver); false, with the icon left as it
+  // is, when no image could be read there.
+  virtual bool SetIcon(const char* path) = 0;
   // Places the window for the mode: windowed at the rectangle, or covering the desktop.
   virtual void ApplyMode(bool windowed, const WindowRect& windowedRect) = 0;
   virtual WindowRect CurrentRect() = 0;
