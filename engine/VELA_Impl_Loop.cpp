@@ -27,8 +27,9 @@ bool VELA_Impl::System_Initiate() {
   desc.windowed = windowed_;
   desc.windowedRect = windowedRect_;
   desc.parent = parent_;
-  if (!services_.window->Create(desc)) {
-    PostError("Can't create window");
+  std::string reason;
+  if (!services_.window->Create(desc, &reason)) {
+    PostError(reason.empty() ? "Can't create window" : "Can't create window: " + reason);
     return false;
   }
   windowCreated_ = true;
@@ -106,12 +107,20 @@ bool VELA_Impl::System_Start() {
   for (;;) {
     // A quit request stays set, so it ends every nested loop on the way out.
     if (quitPosted_) break;
-    if (!parent_ && PumpMessages()) continue;
+    if (parent_) {
+      // The host's loop calls once a frame; no loop of ours takes the window's messages, so
+      // whatever arrived since the last call comes first.
+      while (PumpMessages()) {
+      }
+    } else if (PumpMessages()) {
+      continue;
+    }
     if (quitPosted_) break;
 
     UpdateMouseOver();
     ApplyCursor();
     if (!active_ && !runUnfocused_) {
+      if (parent_) break;  // waiting here would stall the host
       clock.Sleep(1);
       continue;
     }

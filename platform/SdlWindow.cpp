@@ -1,5 +1,8 @@
 #include "platform/SdlWindow.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/Paths.h"
 #include "platform/VirtualKeys.h"
 
@@ -12,7 +15,7 @@ bool SdlWindow::StartVideo() {
   return videoStarted_;
 }
 
-bool SdlWindow::Create(const WindowDesc& desc) {
+bool SdlWindow::Create(const WindowDesc& desc, std::string* error) {
   if (window_ || !StartVideo()) return false;
   logicalWidth_ = desc.width;
   logicalHeight_ = desc.height;
@@ -21,14 +24,24 @@ bool SdlWindow::Create(const WindowDesc& desc) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Closing the window already brings its own close event; a second (quit) event would ask the
+  // program a second time.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (desc.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  const int x = desc.windowed ? desc.windowedRect.left : SDL_WINDOWPOS_UNDEFINED;
-  const int y = desc.windowed ? desc.windowedRect.top : SDL_WINDOWPOS_UNDEFINED;
-  window_ = SDL_CreateWindow(desc.title, x, y, desc.width, desc.height, flags);
-  if (!window_) {
-    Destroy();
-    return false;
+  if (desc.parent) {
+    if (!CreateEmbedded(desc, error)) {
+      Destroy();
+      return false;
+    }
+  } else {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (desc.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const int x = desc.windowed ? desc.windowedRect.left : SDL_WINDOWPOS_UNDEFINED;
+    const int y = desc.windowed ? desc.windowedRect.top : SDL_WINDOWPOS_UNDEFINED;
+    window_ = SDL_CreateWindow(desc.title, x, y, desc.width, desc.height, flags);
+    if (!window_) {
+      Destroy();
+      return false;
+    }
   }
   translator_ = SdlEventTranslator(SDL_GetWindowID(window_));
   UpdateMapping();
@@ -36,12 +49,40 @@ bool SdlWindow::Create(const WindowDesc& desc) {
   return true;
 }
 
+bool SdlWindow::CreateEmbedded(const WindowDesc& desc, std::string* error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) {
+    *error = std::string("a host window can only be used on an X11 desktop, and this one is \"") +
+             (driver ? driver : "none") + "\"";
+    return false;
+  }
+  child_ = std::make_unique<X11ChildWindow>();
+  if (!child_->Create(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(desc.parent)), desc.width, desc.height,
+                      error))
+    return false;
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(uintptr_t(child_->Id())));
+  SDL_ResetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
+  if (!window_) {
+    *error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowTitle(window_, desc.title);
+  child_->SelectInput(window_);
+  return true;
+}
+
 void SdlWindow::Destroy() {
   if (window_) {
     SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+    if (child_)
+      child_->DestroyWrapper(window_);
+    else
+      SDL_DestroyWindow(window_);
     window_ = nullptr;
   }
+  child_.reset();
+  hostClosed_ = false;
   if (videoStarted_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
@@ -110,6 +151,13 @@ void SdlWindow::DesktopSize(int* width, int* height) {
 
 bool SdlWindow::PollMessage(WindowMessage* message) {
   if (!window_) return false;
+  // The host destroyed the embedded window: nothing more will come from it.
+  if (child_ && !hostClosed_ && child_->Gone()) {
+    hostClosed_ = true;
+    *message = WindowMessage();
+    message->type = WindowMessageType::Destroy;
+    return true;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();

@@ -2,6 +2,8 @@
 // mouse and the keyboard state. Positions are logical back-buffer pixels.
 #pragma once
 
+#include <string>
+
 #include "platform/WindowMessage.h"
 
 namespace platform {
@@ -21,14 +23,15 @@ struct WindowDesc {
   int height = 0;
   bool windowed = true;
   WindowRect windowedRect;  // where the windowed client area goes on the desktop
-  void* parent = nullptr;   // host window to embed into, if any
+  void* parent = nullptr;   // host window to embed into, if any: an X11 window id
 };
 
 class Window {
  public:
   virtual ~Window() = default;
 
-  virtual bool Create(const WindowDesc& desc) = 0;
+  // On failure the reason goes to *error when there is more to say than that it failed.
+  virtual bool Create(const WindowDesc& desc, std::string* error) = 0;
   virtual void Destroy() = 0;
   // Null while no window exists.
   virtual void* Handle() = 0;

@@ -13,7 +13,7 @@ namespace platform {
 
 class FakeWindow final : public Window {
  public:
-  bool Create(const WindowDesc& desc) override;
+  bool Create(const WindowDesc& desc, std::string* error) override;
   void Destroy() override;
   void* Handle() override { return exists_ ? this : nullptr; }
   void SetTitle(const char* title) override { title_ = title ? title : ""; }

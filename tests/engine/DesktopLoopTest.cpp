@@ -53,4 +53,18 @@ TEST(DesktopLoop, WindowedWindowOpensCentredOnTheDesktop) {
   vela->System_Release();
 }
 
+// The offscreen driver stands for any desktop that is not X11 (Wayland too).
+TEST(DesktopLoop, AHostWindowOutsideX11IsRefusedWithTheReason) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  VELA* vela = velaAcquire(VELA_VERSION);
+  int host = 0;
+  vela->State_SetWindow(velaHwnd_Parent, &host);
+  EXPECT_FALSE(vela->System_Initiate());
+  testsupport::PinLoadedLibraries();
+  EXPECT_STREQ("Can't create window: a host window can only be used on an X11 desktop, and this one is \"offscreen\"",
+               vela->System_GetLastError());
+  EXPECT_EQ(nullptr, vela->State_GetWindow(velaHwnd_Window));
+  vela->System_Release();
+}
+
 }  // namespace

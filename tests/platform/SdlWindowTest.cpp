@@ -20,10 +20,11 @@ TEST(SdlWindow, OpensPumpsAndClosesHeadless) {
   desc.height = 240;
   desc.windowed = true;
   desc.windowedRect = {10, 10, 330, 250};
-  ASSERT_TRUE(window.Create(desc)) << SDL_GetError();
+  std::string error;
+  ASSERT_TRUE(window.Create(desc, &error)) << SDL_GetError();
   testsupport::PinLoadedLibraries();
   EXPECT_NE(nullptr, window.Handle());
-  EXPECT_FALSE(window.Create(desc)) << "one window at a time";
+  EXPECT_FALSE(window.Create(desc, &error)) << "one window at a time";
   window.SetTitle("renamed");
   EXPECT_STREQ("renamed", SDL_GetWindowTitle(static_cast<SDL_Window*>(window.Handle())));
 
@@ -75,7 +76,8 @@ TEST(SdlWindow, IconIsReadThroughThePathResolver) {
   desc.width = 64;
   desc.height = 48;
   desc.windowedRect = {0, 0, 64, 48};
-  ASSERT_TRUE(window.Create(desc)) << SDL_GetError();
+  std::string error;
+  ASSERT_TRUE(window.Create(desc, &error)) << SDL_GetError();
   testsupport::PinLoadedLibraries();
   EXPECT_TRUE(window.SetIcon((folder / "art\\GAME.BMP").c_str()));
   EXPECT_FALSE(window.SetIcon((folder / "art\\missing.bmp").c_str()));
