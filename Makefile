@@ -20,8 +20,10 @@ debug: deps
 run: release
 	./build/release/src/game
 
+# The tests run in an X display of their own (the X11 ones need it; the rest ask for the offscreen
+# driver), so they never depend on or disturb the desktop of whoever runs them.
 test: debug
-	cd build/debug && ctest --output-on-failure -j$(JOBS)
+	cd build/debug && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j$(JOBS)
 
 tsan: deps
 	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELA_TSAN=ON -DDEPS_DIR="$(DEPS_DIR)" >/dev/null

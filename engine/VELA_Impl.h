@@ -182,6 +182,8 @@ class VELA_Impl final : public VELA {
   void SwitchWindowed(bool windowed);
   void AdjustWindow();
   void ApplyCursor();
+  // The window takes the icon file named by velaText_Icon, read beside the program.
+  void ApplyIcon();
   bool ResendWinTab();
   void ReadPowerStatus();
   bool PumpMessages();

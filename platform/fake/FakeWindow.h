@@ -13,11 +13,14 @@ namespace platform {
 
 class FakeWindow final : public Window {
  public:
-  bool Create(const WindowDesc& desc) override;
+  bool Create(const WindowDesc& desc, std::string* error) override;
   void Destroy() override;
   void* Handle() override { return exists_ ? this : nullptr; }
   void SetTitle(const char* title) override { title_ = title ? title : ""; }
-  void SetIcon(const char* name) override { icon_ = name ? name : ""; }
+  bool SetIcon(const char* path) override {
+    icon_ = path ? path : "";
+    return true;
+  }
   void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override { return rect_; }
   void Minimize() override { ++minimizeCount_; }
