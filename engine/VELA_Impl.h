@@ -286,7 +286,5 @@ class VELA_Impl final : public VELA {
   bool frameSync_ = false;
   int extraWait_ = 0;
   int nesting_ = 0;
-  bool togglePending_ = false;
-  float toggleTime_ = -1.0f;
   std::unique_ptr<velaFrameSmoother> smoother_;
 };

@@ -160,11 +160,6 @@ bool VELA_Impl::System_Start() {
     } else {
       clock.Spin();
     }
-
-    if (toggleTime_ > 0.0f && Timer_TotalTime() >= toggleTime_) {
-      ToggleFullScreen();
-      toggleTime_ = -1.0f;
-    }
   }
 
   ClearInputQueue();
@@ -184,8 +179,6 @@ void VELA_Impl::FocusChange(bool active) {
 }
 
 bool VELA_Impl::ToggleFullScreen() {
-  toggleTime_ = -1.0f;
-  togglePending_ = false;
   if (beforeToggleFunc_ && !beforeToggleFunc_()) return false;
   State_SetBool(velaBool_Windowed, !windowed_);
   CallCallback(afterToggleFunc_);
@@ -209,7 +202,7 @@ void VELA_Impl::AdjustWindow() { services_.window->ApplyMode(windowed_, windowed
 
 bool VELA_Impl::KeyboardHook() {
   if (!active_ || windowed_) return false;
-  if (ToggleFullScreen() && ResendWinTab()) togglePending_ = true;
+  if (ToggleFullScreen()) ResendWinTab();
   return true;
 }
 
