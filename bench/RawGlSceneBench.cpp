@@ -1,5 +1,5 @@
 // The floor for the engine benchmark: the reference scene drawn by about the smallest honest
-// OpenGL 3.3 program, straight into the window's framebuffer. One vertex buffer is streamed once a
+// OpenGL 3.3 program, straight into the window's framebuffer. One vertex buffer is rewritten once a
 // frame; one draw call goes out per run of quads with the same texture and blending; the fragment
 // is texture x vertex colour. Each frame ends as the engine's does: glFinish, then present.
 // Usage: vela_bench_rawgl [--frames N] [--warmup N] [--dump FILE]
@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
   glEnable(GL_BLEND);
+  // The buffer is made once; every frame overwrites it, which waits for nothing since the previous
+  // frame ended with glFinish.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
 
   std::vector<Vertex> vertices;
   for (int frame = 0; frame < run.TotalFrames(); ++frame) {
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
       vertices.push_back({q.x + q.sw, q.y + q.sh, q.color, u1, v1});
       vertices.push_back({q.x, q.y + q.sh, q.color, u0, v1});
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     for (size_t first = 0; first < quads.size();) {
