@@ -1,7 +1,7 @@
 # make run: install what is missing, build the release configuration and start the game.
 # make test: install what is missing, build with AddressSanitizer + UBSan and run every test.
 # make bench: build the benchmarks (release) and run the engine against its raw OpenGL floor.
-# make tsan: build the engine tests with ThreadSanitizer and run the threaded ones (not in CI).
+# make tsan: build the engine and audio tests with ThreadSanitizer and run the threaded ones (not in CI).
 DEPS_DIR ?= $(CURDIR)/build/deps
 JOBS ?= $(shell nproc)
 
@@ -26,8 +26,9 @@ test: debug
 
 tsan: deps
 	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELA_TSAN=ON -DDEPS_DIR="$(DEPS_DIR)" >/dev/null
-	@cmake --build build/tsan -j$(JOBS) --target engine_tests
-	build/tsan/tests/engine_tests --gtest_filter='FetchThreadsTest.*'
+	@cmake --build build/tsan -j$(JOBS) --target engine_tests platform_audio_tests
+	build/tsan/tests/engine_tests --gtest_filter='FetchThreadsTest.*:SoundTest.*:ModuleTest.*'
+	build/tsan/tests/platform_audio_tests --gtest_filter='-*Fuzz*'
 
 bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 
@@ -64,12 +65,22 @@ bool LinuxSystem::ShellOpen(const char* target) {
   return true;
 }
 
+bool ExecutablePath(std::string* path, int* error) {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
+  if (length <= 0 || size_t(length) >= sizeof(buffer)) {
+    *error = length < 0 ? errno : ENAMETOOLONG;
+    return false;
+  }
+  path->assign(buffer, size_t(length));
+  return true;
+}
+
 std::string LinuxSystem::ExecutableFolder() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) return "./";
-  std::string folder(path, size_t(length));
-  return folder.substr(0, folder.rfind('/') + 1);
+  std::string path;
+  int error = 0;
+  if (!ExecutablePath(&path, &error)) return "./";
+  return path.substr(0, path.rfind('/') + 1);
 }
 
 }  // namespace platform

@@ -25,4 +25,7 @@ class LinuxSystem final : public System {
 
 int PowerStatusFromSdl(SDL_PowerState state, int percent);
 
+// The running program's own file from /proc/self/exe; on failure false with errno in *error.
+bool ExecutablePath(std::string* path, int* error);
+
 }  // namespace platform

@@ -76,12 +76,14 @@ bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error
   return true;
 }
 
-bool WriteWholeFile(std::string_view path, std::string_view content, std::string* error) {
-  const std::string target = ResolvePath(path);
-  std::vector<char> temp(target.begin(), target.end());
+namespace {
+
+// Writes the content to a new temporary file beside the target; its name is left in *temp.
+bool WriteBeside(const std::string& target, std::string_view content, std::vector<char>* temp, std::string* error) {
+  temp->assign(target.begin(), target.end());
   const char suffix[] = ".tmp-XXXXXX";
-  temp.insert(temp.end(), suffix, suffix + sizeof(suffix));
-  FileDescriptor file(mkostemp(temp.data(), O_CLOEXEC));
+  temp->insert(temp->end(), suffix, suffix + sizeof(suffix));
+  FileDescriptor file(mkostemp(temp->data(), O_CLOEXEC));
   if (file.Get() < 0) {
     *error = SystemError("cannot create a temporary file");
     return false;
@@ -110,12 +112,44 @@ bool WriteWholeFile(std::string_view path, std::string_view content, std::string
     *error = SystemError("cannot close");
     ok = false;
   }
-  if (ok && std::rename(temp.data(), target.c_str()) != 0) {
-    *error = SystemError("cannot replace the file");
-    ok = false;
-  }
-  if (!ok) unlink(temp.data());
+  if (!ok) unlink(temp->data());
   return ok;
+}
+
+}  // namespace
+
+bool WriteWholeFile(std::string_view path, std::string_view content, std::string* error) {
+  const std::string target = ResolvePath(path);
+  std::vector<char> temp;
+  if (!WriteBeside(target, content, &temp, error)) return false;
+  if (std::rename(temp.data(), target.c_str()) == 0) return true;
+  *error = SystemError("cannot replace the file");
+  unlink(temp.data());
+  return false;
+}
+
+bool CopyNewFile(std::string_view from, std::string_view to, size_t maxSize, std::string* error) {
+  const std::string target = ResolvePath(to);
+  if (PathExists(target)) {
+    *error = "the target exists";
+    return false;
+  }
+  struct stat info{};
+  if (stat(ResolvePath(from).c_str(), &info) == 0 && uint64_t(info.st_size) > maxSize) {
+    *error = "too large";
+    return false;
+  }
+  HeapBlock content;
+  if (!ReadWholeFile(from, &content, error)) return false;
+  std::vector<char> temp;
+  if (!WriteBeside(target, std::string_view(reinterpret_cast<const char*>(content.data.get()), content.size), &temp,
+                   error))
+    return false;
+  // A link never replaces a file that appeared meanwhile; the copy is whole or absent.
+  const bool linked = link(temp.data(), target.c_str()) == 0;
+  if (!linked) *error = SystemError("cannot place the copy");
+  unlink(temp.data());
+  return linked;
 }
 
 }  // namespace platform

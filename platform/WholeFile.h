@@ -16,4 +16,8 @@ bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error
 // and no temporary file is left behind.
 bool WriteWholeFile(std::string_view path, std::string_view content, std::string* error);
 
+// Copies a file of at most maxSize bytes to a path where nothing exists yet. An existing target is
+// never touched, and a failed copy leaves nothing behind.
+bool CopyNewFile(std::string_view from, std::string_view to, size_t maxSize, std::string* error);
+
 }  // namespace platform

@@ -27,6 +27,12 @@ std::string ToString(int value) { return StreamText(value); }
 
 std::string ToString(float value) { return StreamText(value); }
 
+bool StringToBool(const std::string& text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::strtol(text.c_str(), nullptr, 10) != 0;
+}
+
 float ParseAngle(const std::string& text) {
   const float value = float(std::strtod(text.c_str(), nullptr));
   const size_t d = text.find('d');

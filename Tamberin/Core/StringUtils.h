@@ -14,6 +14,9 @@ std::string ToString(int value);
 // Six significant digits, trailing zeros dropped (0.5 -> "0.5", 100 -> "100").
 std::string ToString(float value);
 
+// "true" and "false", else the integer the text starts with: anything but 0 is true, and a text
+// that starts with no integer is false.
+bool StringToBool(const std::string& text);
 // "90d" is read in degrees; anything else in radians.
 float ParseAngle(const std::string& text);
 // Hexadecimal digits of either case; of a longer text the last eight count. "0x" reads as digits

@@ -9,6 +9,7 @@
 
 #include "PinLibraries.h"
 #include "platform/SdlWindow.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -92,6 +93,13 @@ TEST_F(GlGraphicsDeviceTest, DescribesItselfAndItsModes) {
     EXPECT_EQ(640, mode.width);
     EXPECT_EQ(480, mode.height);
   }
+}
+
+TEST_F(GlGraphicsDeviceTest, VideoProbeNamesTheRendererOfTheCurrentContext) {
+  const std::string video = platform::GetVideoAdapterDescription();
+  EXPECT_EQ(0u, video.find(device.Identifier().description + ", GL Driver: ")) << video;
+  EXPECT_NE(std::string::npos,
+            video.find(", MaxSimultaneousTextures: " + std::to_string(device.Caps().maxSimultaneousTextures)));
 }
 
 TEST_F(GlGraphicsDeviceTest, TextureRectanglesGoInAndComeOutWithTheirRowPitch) {

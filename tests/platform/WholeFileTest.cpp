@@ -72,3 +72,28 @@ TEST(WholeFile, AFailedWriteLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WholeFile, CopyNewFileNeverReplacesAndLeavesNothingOnFailure) {
+  TempFolder tmp;
+  testsupport::WriteBytes(tmp / "App.ini", "[SYSTEM]\nWindowed=1\n");
+  std::string error;
+  ASSERT_TRUE(platform::CopyNewFile(tmp / "app.ini", tmp / "copy.ini", 1024, &error)) << error;
+  EXPECT_EQ("[SYSTEM]\nWindowed=1\n", testsupport::ReadBytes(tmp / "copy.ini"));
+
+  // An existing copy keeps its edits.
+  testsupport::WriteBytes(tmp / "copy.ini", "edited");
+  EXPECT_FALSE(platform::CopyNewFile(tmp / "app.ini", tmp / "copy.ini", 1024, &error));
+  EXPECT_EQ("edited", testsupport::ReadBytes(tmp / "copy.ini"));
+
+  // A missing source, an oversized one and an unwritable folder leave no file at all.
+  EXPECT_FALSE(platform::CopyNewFile(tmp / "missing.ini", tmp / "a.ini", 1024, &error));
+  EXPECT_FALSE(platform::CopyNewFile(tmp / "app.ini", tmp / "b.ini", 4, &error));
+  EXPECT_FALSE(platform::CopyNewFile(tmp / "app.ini", tmp / "no/folder/c.ini", 1024, &error));
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(tmp.Path())) files += entry.is_regular_file();
+  EXPECT_EQ(2u, files);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The work waiting for the next entry into Lua: the classes' binding functions (queued when the
+// script host is made, in the order of LuaBinderOrder.cpp) and deferred calls. Every entry of the
+// script host flushes it before touching the Lua state.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace Tamberin {
+
+class CLuaBinderQueue {
+ public:
+  using Callable = std::function<void()>;
+
+  // The process-wide queue, made empty on first use.
+  static CLuaBinderQueue& Instance();
+
+  CLuaBinderQueue() = default;
+  CLuaBinderQueue(const CLuaBinderQueue&) = delete;
+  CLuaBinderQueue& operator=(const CLuaBinderQueue&) = delete;
+
+  void Post(Callable callable);
+  // Runs what is queued, in order. The queue is emptied before the first callable runs, so a
+  // callable that enters the script host (and so flushes again) runs nothing early or twice;
+  // what it posts waits for the next flush.
+  void Flush();
+  bool IsEmpty() const { return callables_.empty(); }
+
+ private:
+  std::vector<Callable> callables_;
+};
+
+// Posts a binding function to the process-wide queue; always true.
+bool RegisterLuaBinder(CLuaBinderQueue::Callable binder);
+
+}  // namespace Tamberin

@@ -1,0 +1,74 @@
+#include "Tamberin/Core/LuaBinderOrder.h"
+
+#include "Tamberin/Core/CLuaBinderQueue.h"
+
+namespace Tamberin {
+
+namespace {
+
+// A class that lands replaces its slot's nullptr by the address of its binding function.
+// The comments name the Lua classes each one declares.
+const SLuaBinder kOrder[] = {
+    {"BindTimer", &BindTimer},                        // 1  Timer
+    {"BindAnimationClasses", nullptr},                // 2  Animation, CAnimation, spr
+    {"BindCRenderClipper", nullptr},                  // 3  CRenderClipper
+    {"BindCEntity", nullptr},                         // 4  CEntity, CAutoRegisterEntity
+    {"BindCSpriteExEntity", nullptr},                 // 5  Sprite
+    {"BindCCompositionElement", nullptr},             // 6  CompositionElement
+    {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence
+    {"BindCMouseHolder", nullptr},                    // 8  CMouseHolder
+    {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
+    {"BindCAnimationEffector", nullptr},              // 10 OrrinAnimationEffector, AnimationEffector
+    {"BindCAutoRegisterAnimationEffector", nullptr},  // 11 AutoRegAnimationEffector
+    {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
+    {"BindCAnimExEntity", nullptr},                   // 13 AnimEntity
+    {"BindCGUIControl", nullptr},                     // 14 RefCounter, GUIControl
+    {"BindCSlider", nullptr},                         // 15 Slider
+    {"BindCCheckBox", nullptr},                       // 16 CheckBox
+    {"BindCProgressBar", nullptr},                    // 17 ProgressBar
+    {"BindCTextField", nullptr},                      // 18 Text
+    {"BindCTextEntity", nullptr},                     // 19 CTextEntity
+    {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
+    {"BindCScreenEntity", nullptr},                   // 21 ScreenEntity
+    {"BindCScreenEx", nullptr},                       // 22 ButtonListener, ListboxListener, CScreenEx
+    {"BindConsole", nullptr},                         // 23 Console
+    {"BindCMovieScreen", nullptr},                    // 24 MovieScreen
+    {"BindCLogoScreen", nullptr},                     // 25 LogoScreen
+    {"BindCScreenController", nullptr},               // 26 ScreentController
+    {"BindCLoadScreen", nullptr},                     // 27 LoadScreen
+    {"BindCPlayersScreen", nullptr},                  // 28 PlayersScreen
+    {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
+    {"BindCGameScreen", nullptr},                     // 30 CGameScreen
+    {"BindCScriptedGameScreen", nullptr},             // 31 CScriptedGameScreen
+    {"BindCLevelScreen", nullptr},                    // 32 CLevelScreen, QuestionListener
+    {"BindCPanel", nullptr},                          // 33 CPanel
+    {"BindCTask", nullptr},                           // 34 CTask
+    {"BindCGameState", &BindCGameState},              // 35 CGameState, CGameStateRecord; DEFAULT_TAG_NAME
+    {"BindComicScreen", nullptr},                     // 36 ComicScreen
+    {"BindCPlayField", nullptr},                      // 37 CPlayField
+    {"BindCGameObjectBase", nullptr},                 // 38 CGameObjectBase
+    {"BindCGameObject", nullptr},                     // 39 CGameObject
+    {"BindCSoundEntity", nullptr},                    // 40 SoundEntity
+    {"BindCMusicEntity", nullptr},                    // 41 MusicEntity
+    {"BindCNotificationCenter", nullptr},             // 42 CNotificationCenter, CNotification,
+                                                      //    NotificationCenterImpl; NotificationCenter
+    {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
+                                                      //    the game's global functions ("Timer" too)
+    {"BindCResourcePreloadManager", nullptr},         // 44 CResourcePreloadManager
+    {"BindDesktopHelpers", nullptr},                  // 45 SetSystemWallpaper, SetSystemScreenSaver,
+                                                      //    SaveResourceIntoMyDocumetsFolder
+    {"BindCMovieEntity", nullptr},                    // 46 MovieEntity
+    {"BindCParticleSystemEntity", nullptr},           // 47 CParticleSystemEntity
+};
+static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == kLuaBinderCount);
+
+}  // namespace
+
+const SLuaBinder* LuaBinderOrder() { return kOrder; }
+
+void QueueLuaBinders() {
+  for (const SLuaBinder& binder : kOrder)
+    if (binder.bind) RegisterLuaBinder(binder.bind);
+}
+
+}  // namespace Tamberin

@@ -1,0 +1,11 @@
+// Lua names of the timer: timer objects come from their owners' getters and answer "Clear".
+#include <luabind/luabind.hpp>
+
+#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Timer/Timer.h"
+
+void BindTimer() {
+  using Tamberin::Timer;
+  luabind::module(Tamberin::CScriptManager::Instance()->GetState())[luabind::class_<Timer>("Timer").def("Clear", &Timer::Clear)];
+}

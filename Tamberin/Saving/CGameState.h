@@ -1,0 +1,74 @@
+// One player's saved progress: states (each a list of string values) grouped under tags, read
+// from a file when the object is made and written back when it goes. Operations without a tag
+// use DEFAULT_TAG_NAME.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Tamberin/Core/GlobalTexts.h"
+
+namespace Tamberin {
+
+class CGameState {
+ public:
+  class CGameStateRecord {
+   public:
+    void AddValue(const std::string& value) { values_.push_back(value); }
+    bool HasValue(const std::string& value) const;
+    size_t GetSize() const { return values_.size(); }
+    // A copy of the value at index; an index at or past the size throws std::out_of_range.
+    std::string Get(size_t index) const;
+
+   private:
+    friend class CGameState;
+    std::vector<std::string> values_;
+  };
+
+  // Stores the path and loads the file; a missing file leaves the state empty.
+  explicit CGameState(const std::string& path);
+  // Saves to the stored path, unless the stored file did not read and could not be set aside.
+  ~CGameState();
+  CGameState(const CGameState&) = delete;
+  CGameState& operator=(const CGameState&) = delete;
+
+  // Appends to an existing state, or makes the state (and its tag) with this one value.
+  void AddState(const std::string& name, const std::string& value, const std::string& tag = DEFAULT_TAG_NAME);
+  // Replaces the value of a one-value state; a state of several values gets an error entry in
+  // the log and only its first value replaced.
+  void SetState(const std::string& name, const std::string& value, const std::string& tag = DEFAULT_TAG_NAME);
+  bool HasState(const std::string& name, const std::string& tag = DEFAULT_TAG_NAME) const;
+  // A missing state throws std::out_of_range (a Lua error when a script asked).
+  CGameStateRecord& GetState(const std::string& name, const std::string& tag = DEFAULT_TAG_NAME);
+  // Leaves the tag in place, made empty when it did not exist.
+  void RemoveState(const std::string& name, const std::string& tag = DEFAULT_TAG_NAME);
+  // Removes every equal value, and the state with its last value; a missing state is a warning.
+  void RemoveStateValue(const std::string& name, const std::string& value, const std::string& tag = DEFAULT_TAG_NAME);
+  // Empties one tag (making it when missing); the empty tag removes every tag.
+  void Clear(const std::string& tag = "");
+
+  // Takes the other's tags and states; the path stays this object's own, so a player's record
+  // keeps writing the player's file.
+  void AssignStates(const CGameState& other) { tags_ = other.tags_; }
+
+  const std::string& GetPath() const { return path_; }
+  // Replaces every state by the file's. A file that cannot be opened changes nothing; one that
+  // does not read is renamed to path + ".bad" so that no later save overwrites it.
+  bool Load(const std::string& path);
+  bool Save() { return Save(path_); }
+  bool Save(const std::string& path) const;
+
+ private:
+  using States = std::map<std::string, CGameStateRecord>;
+
+  std::map<std::string, States> tags_;
+  std::string path_;
+  // The stored file did not read and is still in place: the destructor leaves it alone.
+  bool keepFile_ = false;
+};
+
+using CGameStateRecord = CGameState::CGameStateRecord;
+
+}  // namespace Tamberin

@@ -1,0 +1,24 @@
+// Lua names of a player record. "gameState" reads as the record's own game state; assigning one
+// takes over its states while the record keeps writing the player's file.
+#include <luabind/luabind.hpp>
+
+#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Saving/SPlayer.h"
+
+namespace {
+
+using Tamberin::CGameState;
+using Tamberin::SPlayer;
+
+CGameState& GetGameState(SPlayer& player) { return player.gameState; }
+void SetGameState(SPlayer& player, const CGameState& state) { player.gameState.AssignStates(state); }
+
+}  // namespace
+
+void BindSPlayer() {
+  luabind::module(Tamberin::CScriptManager::Instance()->GetState())[
+      luabind::class_<SPlayer>("SPlayer")
+          .def_readwrite("name", &SPlayer::name)
+          .property("gameState", &GetGameState, &SetGameState, luabind::dependency(luabind::result, _1))];
+}

@@ -1,0 +1,9 @@
+// A message for the player that cannot wait for the game's own screens (a missing sound card at
+// start-up). Without a display it goes to the standard error stream and never blocks.
+#pragma once
+
+namespace platform {
+
+void ShowMessageBox(const char* caption, const char* text);
+
+}  // namespace platform

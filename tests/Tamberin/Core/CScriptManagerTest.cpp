@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <boost/algorithm/string/replace.hpp>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+
+#include "ScriptHostFixture.h"
+#include "TempFolder.h"
+
+namespace {
+
+using CScriptManagerTest = ScriptHostFixture;
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+TEST_F(CScriptManagerTest, FailingFileGivesTheMarkedUpTracebackLuaProduces) {
+  testsupport::TempFolder folder;
+  const std::string path = folder / "a.lua";
+  std::ofstream(path) << "local a = 1\nlocal b = 2\nerror('boom')\n";
+  const int top = lua_gettop(L());
+
+  host->DoFile(path);
+
+  const std::string message = path + ":3: boom";
+  lua_getglobal(L(), "debug");
+  lua_getfield(L(), -1, "traceback");
+  lua_pushstring(L(), message.c_str());
+  lua_pushinteger(L(), 2);
+  lua_call(L(), 2, 1);
+  std::string expected = std::string("Lua error: ") + lua_tostring(L(), -1);
+  lua_settop(L(), top);
+  boost::algorithm::replace_all(expected, "\n", "<br />\n");
+  boost::algorithm::replace_all(expected, "Lua error:", "<strong>Lua error:</strong>");
+  boost::algorithm::replace_all(expected, "stack traceback:", "<strong>stack traceback:</strong>");
+
+  EXPECT_EQ(std::vector<std::string>{expected}, ErrorEntries());
+  EXPECT_EQ((std::vector<std::string>{message, message}), console.lines);
+}
+
+TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry) {
+  const int top = lua_gettop(L());
+  host->CallFunction("NoSuchFunction");
+  ASSERT_EQ(1u, console.lines.size());
+  EXPECT_NE(std::string::npos, console.lines[0].find("attempt to call a nil value")) << console.lines[0];
+  EXPECT_EQ(1, console.shows);
+  ASSERT_EQ(1u, ErrorEntries().size());
+  EXPECT_TRUE(StartsWith(ErrorEntries()[0], "<strong>Lua error:</strong> ")) << ErrorEntries()[0];
+  EXPECT_EQ(top, lua_gettop(L()));
+
+  host->DoString("afterwards = 'still running'");
+  EXPECT_EQ("still running", GlobalText("afterwards"));
+}
+
+TEST_F(CScriptManagerTest, SyntaxErrorShowsTheMessageTwiceAndLogsOnce) {
+  host->DoString("x = = 1");
+  ASSERT_EQ(2u, console.lines.size());
+  EXPECT_EQ(console.lines[0], console.lines[1]);
+  EXPECT_NE(std::string::npos, console.lines[0].find("unexpected symbol")) << console.lines[0];
+  ASSERT_EQ(1u, ErrorEntries().size());
+  EXPECT_TRUE(StartsWith(ErrorEntries()[0], "<strong>Lua error:</strong> [string &quot;x = = 1&quot;]:1:"))
+      << ErrorEntries()[0];
+}
+
+TEST_F(CScriptManagerTest, ErrorValueThatIsNoTextGivesAnEmptyMessage) {
+  host->DoString("function RaiseTable() error({}) end");
+  host->CallFunction("RaiseTable");
+  EXPECT_EQ(std::vector<std::string>{""}, console.lines);
+  EXPECT_EQ(std::vector<std::string>{"<strong>Lua error:</strong> "}, ErrorEntries());
+}
+
+TEST_F(CScriptManagerTest, LuaErrorInsideAFunctionCarriesItsCallChain) {
+  host->DoString("function Inner() error('deep') end\nfunction Outer() Inner() end");
+  host->CallFunction("Outer");
+  ASSERT_EQ(1u, ErrorEntries().size());
+  const std::string entry = ErrorEntries()[0];
+  EXPECT_NE(std::string::npos, entry.find("deep<br />\n<strong>stack traceback:</strong><br />\n")) << entry;
+  EXPECT_NE(std::string::npos, entry.find("in function 'Inner'")) << entry;
+  EXPECT_NE(std::string::npos, entry.find("in function &lt;")) << entry;
+}
+
+// Whatever fails, no exception leaves an entry, the stack top comes back and the failure is
+// logged as often as the table says.
+TEST_F(CScriptManagerTest, EachEntryCatchesEachKindOfFailure) {
+  host->DoString(
+      "function Fail() error('broken') end\n"
+      "function Table() return {} end\n"
+      "function Echo(a, b) return a .. (b or '') end");
+  // Binding functions and deferred calls run inside the entry: what they throw stops there too,
+  // and the entry's own work still runs.
+  const std::function<void()> luabindError = [this] { luabind::call_function<void>(host->GetState(), "Fail"); };
+  const std::function<void()> castFailed = [this] { luabind::call_function<int>(host->GetState(), "Table"); };
+  std::vector<std::string> shown;
+  const std::function<void()> entries[] = {
+      [&] { host->DoString("Fail()"); },
+      [&] { host->DoFile("/nonexistent/folder/script.lua"); },
+      [&] { host->CallFunction("Fail"); },
+      [&] { host->CallFunction<int>("Fail", 1); },
+      [&] { shown.push_back(host->CallFunctionForString("Fail", "a")); },
+      [&] { shown.push_back(host->CallFunctionForString("Table", "a", "b")); },
+      [&] { host->SetGlobal("g", 1); },
+      [&] { host->GetState(); },
+  };
+  const size_t expectedErrors[] = {1, 1, 1, 1, 1, 0, 0, 0};
+  const int top = lua_gettop(L());
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    size_t before = ErrorEntries().size();
+    EXPECT_NO_THROW(entries[i]());
+    EXPECT_EQ(expectedErrors[i], ErrorEntries().size() - before) << "entry " << i << ", Lua error";
+    EXPECT_EQ(top, lua_gettop(L())) << "entry " << i;
+
+    before = ErrorEntries().size();
+    queue.Post(luabindError);
+    EXPECT_NO_THROW(entries[i]());
+    EXPECT_EQ(expectedErrors[i] + 1, ErrorEntries().size() - before) << "entry " << i << ", luabind::error";
+    EXPECT_EQ(top, lua_gettop(L())) << "entry " << i;
+
+    before = ErrorEntries().size();
+    queue.Post(castFailed);
+    EXPECT_NO_THROW(entries[i]());
+    EXPECT_EQ(expectedErrors[i], ErrorEntries().size() - before) << "entry " << i << ", luabind::cast_failed";
+    EXPECT_EQ(top, lua_gettop(L())) << "entry " << i;
+  }
+  for (const std::string& text : shown) EXPECT_EQ("", text);
+  EXPECT_EQ("ab", host->CallFunctionForString("Echo", "a", "b"));
+  EXPECT_EQ("a", host->CallFunctionForString("Echo", "a"));
+}
+
+TEST_F(CScriptManagerTest, ManyFailingCallsLeaveTheStackAndMemoryFlat) {
+  host->DoString("function Fail(n) error('failure ' .. n) end");
+  // Lua's tables (the string table, luabind's caches) settle at their sizes first.
+  for (int i = 0; i < 100; ++i) host->CallFunction<int>("Fail", i);
+  lua_gc(L(), LUA_GCCOLLECT, 0);
+  const int top = lua_gettop(L());
+  const int kilobytes = lua_gc(L(), LUA_GCCOUNT, 0);
+  for (int i = 0; i < 5000; ++i) {
+    host->CallFunction<int>("Fail", i);
+    host->DoString("error('again')");
+  }
+  lua_gc(L(), LUA_GCCOLLECT, 0);
+  EXPECT_EQ(top, lua_gettop(L()));
+  EXPECT_LE(lua_gc(L(), LUA_GCCOUNT, 0), kilobytes + 1);
+  EXPECT_EQ(10100u, ErrorEntries().size());
+}
+
+TEST_F(CScriptManagerTest, DeferredCallRunsAtTheNextEntry) {
+  host->DoString("calls = 0 function Count() calls = calls + 1 end");
+  host->CallFunctionLater("Count");
+  EXPECT_TRUE(!queue.IsEmpty());
+  host->DoString("seen = calls");
+  EXPECT_EQ("1", GlobalText("seen"));
+  EXPECT_EQ("1", GlobalText("calls"));
+}
+
+TEST_F(CScriptManagerTest, ErrorCallbackFindsTheHostOfItsState) {
+  EXPECT_EQ(host.get(), Tamberin::CScriptManager::FromState(L()));
+  lua_State* thread = lua_newthread(L());
+  EXPECT_EQ(host.get(), Tamberin::CScriptManager::FromState(thread));
+  lua_pop(L(), 1);
+}
+
+}  // namespace

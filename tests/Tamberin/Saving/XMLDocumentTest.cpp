@@ -1,0 +1,228 @@
+#include "Tamberin/Saving/XMLDocument.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "tests/Tamberin/Core/EngineFolderFixture.h"
+#include "LoggedFolderFixture.h"
+
+namespace {
+
+using Tamberin::XMLDocument;
+using Tamberin::XMLElement;
+
+std::shared_ptr<XMLElement> Element(const std::string& name, const std::string& text = "") {
+  auto element = std::make_shared<XMLElement>(name);
+  element->SetText(text);
+  return element;
+}
+
+TEST(XMLElementTest, WriterLayout) {
+  auto empty = Element("Empty");
+  empty->AddAttribute("a", "1");
+  empty->AddAttribute("b", "2");
+
+  auto withText = Element("Child", "hello");
+
+  auto nested = Element("Data");
+  nested->AddAttribute("v", "3");
+  nested->AddElementRef(withText);
+  auto parent = Element("Parent");
+  auto grandchild = Element("Leaf");
+  grandchild->AddAttribute("x", "y");
+  parent->AddElementRef(grandchild);
+  nested->AddElementRef(parent);
+
+  auto mixed = Element("Mixed", "words");
+  mixed->AddElementRef(Element("A"));
+  mixed->AddElementRef(Element("B", "b"));
+
+  struct Case {
+    std::shared_ptr<XMLElement> element;
+    std::string indent;
+    std::string expected;
+  } cases[] = {
+      {Element("Bare"), "", "<Bare/>"},
+      {empty, "", "<Empty a=\"1\" b=\"2\"/>"},
+      {empty, "  ", "  <Empty a=\"1\" b=\"2\"/>"},
+      {withText, "", "<Child>hello</Child>"},
+      {nested, "",
+       "<Data v=\"3\">\n"
+       "    <Child>hello</Child>\n"
+       "    <Parent>\n"
+       "        <Leaf x=\"y\"/>\n"
+       "    </Parent>\n"
+       "</Data>"},
+      {mixed, "    ", "    <Mixed>words        <A/>\n        <B>b</B>\n</Mixed>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, c.element->GetString(c.indent));
+}
+
+TEST(XMLElementTest, AttributesKeepOrderAndDuplicates) {
+  XMLElement element("E");
+  element.AddAttribute("k", "first");
+  element.AddAttribute("other", "x");
+  element.AddAttribute("k", "second");
+  ASSERT_EQ(3u, element.GetAttributeList().size());
+  EXPECT_EQ("first", element.FindAttribute("k")->GetValue());
+  EXPECT_TRUE(element.HasAttribute("other"));
+  EXPECT_FALSE(element.HasAttribute("K")) << "names compare case-sensitively";
+  EXPECT_EQ(nullptr, element.FindAttribute("missing"));
+}
+
+TEST(XMLElementTest, MarkupAndControlCharactersAreEscaped) {
+  auto element = Element("E", "a<b>&c");
+  element->AddAttribute("v", "\"q\" 'a' \x01\t\n\x7f");
+  EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x7F;\">a&lt;b&gt;&amp;c</E>", element->GetString(""));
+}
+
+class XMLDocumentTest : public LoggedFolderFixture {
+ protected:
+  // Loads the text into a fresh document named "Start".
+  bool LoadText(XMLDocument& document, const std::string& text) {
+    testsupport::WriteBytes(folder / "in.xml", text);
+    return document.Load(folder / "in.xml");
+  }
+};
+
+TEST_F(XMLDocumentTest, LoadCopiesTheTreeByTheReadingRules) {
+  XMLDocument document("Start");
+  ASSERT_TRUE(LoadText(document,
+                       "<?xml version=\"1.0\"?>\r\n<!-- saved -->\r\n<Other k=\"1\" j=\"2\" >\r\n"
+                       "  <First>text</First>\r\n"
+                       "  <Later><Inner/>after inner</Later>\r\n"
+                       "  <!-- skipped --><Third a='x &amp; y'/>\r\n"
+                       "</Other>"));
+  EXPECT_EQ(0, document.GetErrorId());
+  auto root = document.GetRoot();
+  EXPECT_EQ("Other", root->GetName()) << "the file's root replaces the constructor's";
+  ASSERT_EQ(2u, root->GetAttributeList().size());
+  EXPECT_EQ("1", root->FindAttribute("k")->GetValue());
+  EXPECT_EQ("j", root->GetAttributeList()[1]->GetName());
+  EXPECT_EQ("", root->GetText());
+  const auto& children = root->GetElementList();
+  ASSERT_EQ(3u, children.size());
+  EXPECT_EQ("text", children[0]->GetText());
+  EXPECT_EQ("", children[1]->GetText()) << "text after a child element is dropped";
+  EXPECT_EQ(1u, children[1]->GetElementList().size());
+  EXPECT_EQ("x & y", children[2]->FindAttribute("a")->GetValue());
+
+  ASSERT_TRUE(document.Save(folder / "out.xml"));
+  EXPECT_EQ(
+      "<Other k=\"1\" j=\"2\">\n"
+      "    <First>text</First>\n"
+      "    <Later>\n"
+      "        <Inner/>\n"
+      "    </Later>\n"
+      "    <Third a=\"x &amp; y\"/>\n"
+      "</Other>",
+      testsupport::ReadBytes(folder / "out.xml"));
+}
+
+TEST_F(XMLDocumentTest, FailedLoadsLeaveTheTreeAndTellWhy) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"unclosed", "<A><B></A>"},
+      // The writer keeps both; the reader refuses a second attribute of one name.
+      {"duplicate attribute", "<A k=\"1\" k=\"2\"/>"},
+      {"empty", ""},
+      {"declaration only", "<?xml version=\"1.0\"?><!-- nothing -->"},
+      {"zero byte", std::string("<A>x</A>\0<B/>", 13)},
+      {"too deep", deep},
+  };
+
+  for (const Case& c : cases) {
+    XMLDocument document("Start");
+    document.GetRoot()->SetText("kept");
+    EXPECT_FALSE(LoadText(document, c.text)) << c.what;
+    EXPECT_NE(0, document.GetErrorId()) << c.what;
+    EXPECT_NE(2, document.GetErrorId()) << c.what << ": the file could be opened";
+    EXPECT_EQ("<Start>kept</Start>", document.GetRoot()->GetString("")) << c.what;
+  }
+
+  XMLDocument missing("Start");
+  EXPECT_FALSE(missing.Load(folder / "absent.xml"));
+  EXPECT_EQ(2, missing.GetErrorId()) << "TinyXML's id for a file that cannot be opened";
+  EXPECT_EQ("Start", missing.GetRoot()->GetName());
+}
+
+TEST_F(XMLDocumentTest, EscapedTextReadsBackUnchanged) {
+  const std::string start = "<a & \"b\" 'c'>\x01\x02\t\n\r\x7f\xe9 z";
+  const std::string awkward = start + "  two";
+  XMLDocument written("Root");
+  written.GetRoot()->AddAttribute("Name", awkward);
+  auto child = Element("T", "x" + awkward + "y");
+  written.GetRoot()->AddElementRef(child);
+  ASSERT_TRUE(written.Save(folder / "odd.xml"));
+
+  XMLDocument read("Other");
+  ASSERT_TRUE(read.Load(folder / "odd.xml")) << read.GetErrorId();
+  EXPECT_EQ(awkward, read.GetRoot()->FindAttribute("Name")->GetValue());
+  // The reader folds runs of blanks in element text; values keep them.
+  EXPECT_EQ("x" + start + " twoy", read.GetRoot()->GetElementList().at(0)->GetText());
+}
+
+TEST_F(XMLDocumentTest, SaveCreatesMissingFolders) {
+  XMLDocument document("Root");
+  const std::string path = folder / "one/two/three/file.xml";
+  ASSERT_TRUE(document.Save(path));
+  EXPECT_EQ("<Root/>", testsupport::ReadBytes(path));
+  EXPECT_TRUE(document.Save(path)) << "existing folders are fine";
+}
+
+// The process may write only a few bytes per file, so the save fails in the middle of writing.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST_F(XMLDocumentTest, FailedSaveKeepsThePreviousFile) {
+  XMLDocument document("Root");
+  document.GetRoot()->AddAttribute("Version", "1");
+  const std::string path = folder / "keep.xml";
+  ASSERT_TRUE(document.Save(path));
+
+  for (int i = 0; i < 4000; ++i) document.GetRoot()->AddElementRef(Element("Line", "some text to make the file long"));
+  {
+    // Small enough to stop the save, large enough for the log's report.
+    FileSizeLimit limit(64 << 10);
+    EXPECT_FALSE(document.Save(path));
+  }
+  EXPECT_EQ("<Root Version=\"1\"/>", testsupport::ReadBytes(path));
+  EXPECT_NE(std::string::npos, Log().find("Could not save " + path)) << "the failure is reported";
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()), {})) << "no temporary file left";
+}
+
+using XMLDocumentPathTest = EngineFolderFixture;
+
+TEST_F(XMLDocumentPathTest, RelativePathsAreTakenFromTheProgramFolder) {
+  XMLDocument document("Root");
+  ASSERT_TRUE(document.Save("data\\saves/x.xml"));
+  EXPECT_EQ("<Root/>", testsupport::ReadBytes(folder / "data/saves/x.xml"));
+  XMLDocument read("Other");
+  EXPECT_TRUE(read.Load("data/saves/x.xml"));
+  EXPECT_EQ("Root", read.GetRoot()->GetName());
+}
+
+}  // namespace
