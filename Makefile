@@ -1,10 +1,11 @@
 # make run: install what is missing, build the release configuration and start the game.
 # make test: install what is missing, build with AddressSanitizer + UBSan and run every test.
+# make bench: build the benchmarks (release) and run the engine against its raw OpenGL floor.
 # make tsan: build the engine and audio tests with ThreadSanitizer and run the threaded ones (not in CI).
 DEPS_DIR ?= $(CURDIR)/build/deps
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan deps release debug clean
+.PHONY: run test tsan bench deps release debug clean
 
 deps:
 	@tools/install-deps.sh "$(DEPS_DIR)"
@@ -31,5 +32,10 @@ tsan: deps
 	build/tsan/tests/engine_tests --gtest_filter='FetchThreadsTest.*:SoundTest.*:ModuleTest.*'
 	build/tsan/tests/platform_audio_tests --gtest_filter='-*Fuzz*'
 
+bench: deps
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/bench -j$(JOBS) --target vela_bench_engine vela_bench_rawgl
+	bench/run-bench.sh build/bench $(BENCH_ARGS)
+
 clean:
-	rm -rf build/release build/debug build/tsan
+	rm -rf build/release build/debug build/tsan build/bench
