@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,14 +23,13 @@ class WarpRecordingWindow final : public platform::Window {
     window_->WarpMouse(x, y);
   }
 
-  bool Create(const platform::WindowDesc& desc) override { return window_->Create(desc); }
+  bool Create(const platform::WindowDesc& desc, std::string* error) override { return window_->Create(desc, error); }
   void Destroy() override { window_->Destroy(); }
   void* Handle() override { return window_->Handle(); }
   void SetTitle(const char* title) override { window_->SetTitle(title); }
-  void SetIcon(const char* name) override { window_->SetIcon(name); }
+  bool SetIcon(const char* path) override { return window_->SetIcon(path); }
   void ApplyMode(bool windowed, const platform::WindowRect& rect) override { window_->ApplyMode(windowed, rect); }
   platform::WindowRect CurrentRect() override { return window_->CurrentRect(); }
-  void Minimize() override { window_->Minimize(); }
   void DesktopSize(int* width, int* height) override { window_->DesktopSize(width, height); }
   bool PollMessage(platform::WindowMessage* message) override { return window_->PollMessage(message); }
   platform::CursorHandle ArrowCursor() override { return window_->ArrowCursor(); }
