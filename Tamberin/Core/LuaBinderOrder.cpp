@@ -16,7 +16,7 @@ const SLuaBinder kOrder[] = {
     {"BindCSpriteExEntity", nullptr},                 // 5  Sprite
     {"BindCCompositionElement", nullptr},             // 6  CompositionElement
     {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence
-    {"BindCMouseHolder", nullptr},                    // 8  CMouseHolder
+    {"BindCMouseHolder", &BindCMouseHolder},          // 8  CMouseHolder
     {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
     {"BindCAnimationEffector", nullptr},              // 10 OrrinAnimationEffector, AnimationEffector
     {"BindCAutoRegisterAnimationEffector", nullptr},  // 11 AutoRegAnimationEffector

@@ -39,6 +39,8 @@ void SceneHarness::SetUp() {
   vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
   platform::Services services = platform::MakeDesktopServices();
   device_ = services.graphics;
+  window_ = std::make_shared<WarpRecordingWindow>(services.window);
+  services.window = window_;
   vela->UseServices(services);
   vela->SetAppFolder(folder.Path());
   std::ofstream(folder / "app.ini") << "[SYSTEM]\nWindowed=1\n";
@@ -122,6 +124,14 @@ std::vector<std::string> SceneHarness::Recorded() {
   }
   lua_pop(L, 1);
   return lines;
+}
+
+void SceneHarness::Focus(bool gained) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = windowId_;
+  event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(event);
 }
 
 void SceneHarness::Push(SDL_Event event) { EXPECT_EQ(1, SDL_PushEvent(&event)); }

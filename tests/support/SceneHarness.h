@@ -1,10 +1,11 @@
 // The scene layer running for real, headless: the engine object started on the desktop services
 // (SDL offscreen, Mesa llvmpipe) at 1024x768 with its entity manager. Each Frame pumps the
-// injected mouse and key events through the engine's loop, updates the entity manager by a fixed
-// time step and renders through the engine object's render callback; the back buffer is read back
-// for pixel probes. Scripts run on the process's script host with every bound class; their
-// record(...) calls append one line each (the arguments as text, space-separated) to the table
-// "calls", which Recorded reads back, and the Lua errors shown in the console are kept.
+// injected mouse, key and focus events through the engine's loop, updates the entity manager by a
+// fixed time step and renders through the engine object's render callback; the back buffer is
+// read back for pixel probes, and every mouse warp the engine asks for is recorded. Scripts run
+// on the process's script host with every bound class; their record(...) calls append one line
+// each (the arguments as text, space-separated) to the table "calls", which Recorded reads back,
+// and the Lua errors shown in the console are kept.
 #pragma once
 
 #include <SDL.h>
@@ -12,10 +13,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingConsole.h"
 #include "TempFolder.h"
+#include "WarpRecordingWindow.h"
 #include "Tamberin/Core/CEngine.h"
 #include "engine/VELA_Impl.h"
 #include "scene/EntityManager.h"
@@ -38,6 +41,11 @@ class SceneHarness : public ::testing::Test {
   void MouseMove(int x, int y);
   void MouseButton(bool down, int x, int y);
   void Key(bool down, SDL_Keycode key, SDL_Scancode scancode);
+  // The window loses or gains the focus in the next frame. The engine only has the focus inside
+  // a frame: it starts each one focused.
+  void Focus(bool gained);
+  // Where the engine warped the mouse to, in logical pixels, since the test began.
+  const std::vector<std::pair<int, int>>& MouseWarps() const { return window_->Warps(); }
   // The last rendered frame, ARGB.
   uint32_t Pixel(int x, int y);
 
@@ -57,6 +65,7 @@ class SceneHarness : public ::testing::Test {
   void Push(SDL_Event event);
 
   std::shared_ptr<platform::GraphicsDevice> device_;
+  std::shared_ptr<WarpRecordingWindow> window_;
   uint32_t windowId_ = 0;
   RecordingConsole console_;
   std::vector<uint32_t> screen_;
