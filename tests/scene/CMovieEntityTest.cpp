@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <cstdlib>
-
 #include "AudioFiles.h"
 #include "FileBytes.h"
-#include "MovieFiles.h"
+#include "MovieColours.h"
 #include "ProbeEntity.h"
 #include "SceneHarness.h"
 #include "platform/fake/FakeAudioDevice.h"
-#include "platform/video/YCbCr.h"
 
 namespace {
 
@@ -26,15 +23,8 @@ constexpr uint32_t kBlack = 0xFF000000;
 // A step the clock adds up exactly: a third of a 10-per-second frame.
 constexpr float kStep = 1.0f / 32.0f;
 
-uint32_t Argb(Ycc colour) { return platform::YCbCrToArgb(uint32_t(colour.y) << 16 | colour.cb << 8 | colour.cr); }
-
-// Lossy coding moves each channel a little.
-::testing::AssertionResult Looks(uint32_t expected, uint32_t pixel) {
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(int(expected >> shift & 0xFF) - int(pixel >> shift & 0xFF)) > 12)
-      return ::testing::AssertionFailure() << std::hex << pixel << " instead of " << expected;
-  return ::testing::AssertionSuccess();
-}
+using testsupport::Argb;
+using testsupport::Looks;
 
 class CMovieEntityTest : public testsupport::SceneHarness {
  protected:

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "AudioFiles.h"
-#include "MovieFiles.h"
+#include "MovieColours.h"
 #include "PsiWriter.h"
 #include "SceneHarness.h"
-#include "platform/video/YCbCr.h"
 
 namespace {
 
@@ -26,12 +24,6 @@ class MediaScriptTest : public testsupport::SceneHarness {
     return script;
   }
 };
-
-bool Near(uint32_t expected, uint32_t pixel) {
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(int(expected >> shift & 0xFF) - int(pixel >> shift & 0xFF)) > 12) return false;
-  return true;
-}
 
 TEST_F(MediaScriptTest, MovieParticlesAndSoundPlayTogether) {
   const std::string movie = folder / "colours.ogv";
@@ -74,9 +66,8 @@ TEST_F(MediaScriptTest, MovieParticlesAndSoundPlayTogether) {
     for (int y = 560; y < 610; ++y) sparksLit += (Pixel(200, y) & 0xFFFFFF) != 0;
     EXPECT_EQ(frame >= 2, sparksLit > 0) << "frame " << frame;
     if (playing) {
-      const testsupport::Ycc colour = testsupport::Colours()[size_t(frame)];
-      const uint32_t argb = platform::YCbCrToArgb(uint32_t(colour.y) << 16 | colour.cb << 8 | colour.cr);
-      EXPECT_TRUE(Near(argb, Pixel(512, 384))) << "frame " << frame << ": " << std::hex << Pixel(512, 384);
+      EXPECT_TRUE(testsupport::Looks(testsupport::Argb(testsupport::Colours()[size_t(frame)]), Pixel(512, 384)))
+          << "frame " << frame;
     }
   }
   EXPECT_EQ(expected, Recorded());
