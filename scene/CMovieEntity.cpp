@@ -63,8 +63,9 @@ void CMovieEntity::OpenSound(const std::string& soundFile) {
   if (!device) return;
   platform::SampleSourcePtr source = platform::AdrOpenSampleSource(soundFile.c_str());
   if (!source) return;
-  int channels = 0;
-  source->getFormat(channels, soundSampleRate_);
+  int channels = 0, rate = 0;
+  source->getFormat(channels, rate);
+  soundSampleRate_ = std::max(rate, 1);
   sound_ = platform::AdrOpenSound(device, source, false);
   if (!sound_) return;
   sound_->setRepeat(false);
@@ -166,6 +167,9 @@ void CMovieEntity::CreatePicture() {
   const int width = ((picture.frameWidth + picture.x + 1) & ~1) - 2 * (picture.x / 2);
   const int height = ((picture.frameHeight + picture.y + 1) & ~1) - 2 * (picture.y / 2);
   texture_ = vela->Texture_New(width, height);
+  sprite_.reset();
+  // Without a texture the sprite would draw a white box.
+  if (!texture_) return;
   // Opaque black until the first frame is due, whatever the device gave the new texture.
   if (uint32_t* pixels = vela->Texture_LockPixels(texture_, false, 0, 0, 0, 0)) {
     std::fill_n(pixels, size_t(vela->Texture_Width(texture_, false)) * size_t(vela->Texture_Height(texture_, false)),
