@@ -239,6 +239,21 @@ TEST_F(CMovieEntityTest, RepeatStartsTheMovieAndItsSoundOver) {
   EXPECT_TRUE(movie->IsPlaying());
 }
 
+TEST_F(CMovieEntityTest, WithoutRepeatTheEndReleasesPictureAndSound) {
+  platform::FakeAudioDevice& audio = FakeAudio();
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(colours, sound);
+  for (int i = 0; i < 6; ++i) Frame(0.125f);
+  EXPECT_FALSE(movie->IsPlaying());
+  EXPECT_FALSE(audio.Opened()[0]->isPlaying());
+  EXPECT_EQ(1, audio.Opened()[0].use_count()) << "the sound is let go";
+  EXPECT_EQ(kBlack, Centre());
+  movie->PlayMovie(colours, sound);
+  EXPECT_TRUE(movie->IsPlaying()) << "the entity plays again";
+  Frame(0.125f);
+  EXPECT_TRUE(Looks(Argb(testsupport::Colours()[1]), Centre()));
+}
+
 TEST_F(CMovieEntityTest, UnusableFilesLeaveWarningsAndNothingPlaying) {
   const std::string sound = folder / "only-sound.ogg";
   ASSERT_TRUE(testsupport::WriteAudio(sound, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, kSoundRate,
