@@ -43,7 +43,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
   clock_ = 0.0f;
   framesDecoded_ = 0;
   picturesThisPass_ = 0;
-  // A movie played again starts with nothing shown, so its frame 1 is not taken as shown already.
+  // A movie played again forgets the frame the last one ended on, which it would otherwise skip.
   lastShown_ = -1;
   FillQueue();
 
