@@ -23,8 +23,9 @@ bool RunFrame() {
 
 class HarnessEngine : public OrrinFramework::CEngine {
  public:
-  explicit HarnessEngine(const std::string& dataFolder) {
+  HarnessEngine(const std::string& dataFolder, const std::string& resourceScript) {
     dataFolder_ = dataFolder;
+    resourceScript_ = resourceScript;
     screenWidth_ = float(SceneHarness::kWidth);
     screenHeight_ = float(SceneHarness::kHeight);
     SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
@@ -45,7 +46,7 @@ void SceneHarness::SetUp() {
   vela->SetAppFolder(folder.Path());
   std::ofstream(folder / "app.ini") << "[SYSTEM]\nWindowed=1\n";
 
-  engine = std::make_unique<HarnessEngine>(folder.Path());
+  engine = std::make_unique<HarnessEngine>(folder.Path(), ResourceScript());
   ASSERT_TRUE(engine->Initialize()) << vela->System_GetLastError();
   PinLoadedLibraries();
   vela->State_SetBool(velaBool_RunUnfocused, true);

@@ -34,6 +34,8 @@ class SceneHarness : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The resource script the engine starts with, written before SetUp; none by default.
+  virtual std::string ResourceScript() { return ""; }
 
   // One frame: events, the manager's update by dt, the engine object's render callback.
   void Frame(float dt = kFrameTime);
