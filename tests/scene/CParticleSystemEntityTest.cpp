@@ -188,7 +188,7 @@ TEST_F(CParticleSystemEntityTest, ScriptsMakeThemThroughTheFactory) {
          "record(p:GetParticleSystem().info.fDirection) "
          "p:GetParticleSystem().info.fDirection = 0.5 "
          "record(p:GetParticleSystem().info.fDirection) "
-         "plain = CParticleSystemEntity() record(plain:GetParticleSystem()) plain:SetGeneration(true) "
+         "local plain = CParticleSystemEntity() record(plain:GetParticleSystem()) plain:SetGeneration(true) "
          "emitter = p");
   for (int i = 0; i < 3; ++i) Frame(0.1f);
   RunLua("record(emitter:GetParticleSystem().info.fDirection) emitter:GetParticleSystem():Stop(true) "
@@ -197,6 +197,8 @@ TEST_F(CParticleSystemEntityTest, ScriptsMakeThemThroughTheFactory) {
   EXPECT_TRUE(LuaErrors().empty()) << LuaErrors().front();
   EXPECT_EQ((std::vector<std::string>{"0.25", "0.5", "nil", "0.5"}), Recorded());
   EXPECT_EQ(0, LitAround(100, 80, 30)) << "a missing sprite draws nothing";
+  // The Lua state outlives the test: its own entity goes now, not in a later test's count.
+  RunLua("emitter = nil collectgarbage('collect')");
 }
 
 }  // namespace
