@@ -70,7 +70,7 @@ CScriptManager::~CScriptManager() {
 }
 
 lua_State* CScriptManager::GetState() {
-  queue_.Flush();
+  Guarded([this] { queue_.Flush(); });
   return L_;
 }
 

@@ -37,7 +37,7 @@ class CScriptManager {
   CScriptManager(const CScriptManager&) = delete;
   CScriptManager& operator=(const CScriptManager&) = delete;
 
-  // Flushes the queue; for users that work on the state directly.
+  // Flushes the queue (what it throws stops here); for users that work on the state directly.
   lua_State* GetState();
 
   // Compiles the text (its own chunk name) and runs it.
@@ -100,7 +100,7 @@ class CScriptManager {
 // other, so a failing deferred call does not cancel the entry's own work.
 template <class F>
 bool CScriptManager::Protected(F&& call) {
-  Guarded([this] { queue_.Flush(); });
+  GetState();
   return Guarded([&] { call(L_); });
 }
 

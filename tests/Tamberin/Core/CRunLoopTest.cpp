@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "../../engine/EngineFixture.h"
+#include "TempFolder.h"
+#include "Tamberin/Core/CEngine.h"
 #include "Tamberin/Core/CInputEvent.h"
 #include "Tamberin/Core/CPointer.h"
 #include "Tamberin/Core/CRunLoop.h"
 #include "Tamberin/Core/CRunLoopDelegate.h"
+#include "Tamberin/Core/EngineFrameStep.h"
+#include "platform/fake/FakeAudioDevice.h"
 
 namespace {
 
@@ -114,6 +118,49 @@ TEST_F(CRunLoopTest, LoopLeavesTheStackWhenTheEngineLoopEndsWithoutItsStop) {
   EXPECT_EQ(nullptr, CRunLoop::Current());
   EXPECT_FALSE(loop->IsRunning());
   EXPECT_EQ("stop", calls().back());
+}
+
+class QuittingEngine : public OrrinFramework::CEngine {
+ public:
+  explicit QuittingEngine(const std::string& folder) {
+    dataFolder_ = folder;
+    openAudioDevice_ = [] { return std::make_shared<platform::FakeAudioDevice>(); };
+  }
+  bool Update(float) override {
+    ++updates;
+    quit_ = true;
+    return false;
+  }
+  bool Render() override {
+    ++renders;
+    return false;
+  }
+  int updates = 0;
+  int renders = 0;
+};
+
+class EngineDelegate : public Tamberin::CRunLoopDelegate {
+ public:
+  explicit EngineDelegate(OrrinFramework::CEngine& engine) : engine_(engine) {}
+  void RunLoopStep(CRunLoop* loop, float) override { Tamberin::EngineFrameStep(engine_, *loop); }
+
+ private:
+  OrrinFramework::CEngine& engine_;
+};
+
+using EngineFrameStepTest = EngineFixture;
+
+TEST_F(EngineFrameStepTest, QuitFlagStopsTheLoopAfterItsFrameIsDrawn) {
+  testsupport::TempFolder data;
+  QuittingEngine engine(data.Path());
+  ASSERT_TRUE(engine.Initialize());
+  EngineDelegate delegate(engine);
+  CPointer<CRunLoop> loop(new CRunLoop);
+  loop->SetDelegate(&delegate);
+  loop->Run();
+  EXPECT_EQ(1, engine.updates);
+  EXPECT_EQ(1, engine.renders) << "the engine's own render callback drew the frame that quit";
+  EXPECT_EQ(nullptr, CRunLoop::Current());
 }
 
 TEST(CInputEvent, EngineEventsMapToTheResponderTypes) {

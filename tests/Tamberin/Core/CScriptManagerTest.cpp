@@ -99,8 +99,9 @@ TEST_F(CScriptManagerTest, EachEntryCatchesEachKindOfFailure) {
       [&] { shown.push_back(host->CallFunctionForString("Fail", "a")); },
       [&] { shown.push_back(host->CallFunctionForString("Table", "a", "b")); },
       [&] { host->SetGlobal("g", 1); },
+      [&] { host->GetState(); },
   };
-  const size_t expectedErrors[] = {1, 1, 1, 1, 1, 0, 0};
+  const size_t expectedErrors[] = {1, 1, 1, 1, 1, 0, 0, 0};
   const int top = lua_gettop(L());
   for (size_t i = 0; i < std::size(entries); ++i) {
     size_t before = ErrorEntries().size();
