@@ -25,8 +25,9 @@ test: debug
 
 tsan: deps
 	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELA_TSAN=ON -DDEPS_DIR="$(DEPS_DIR)" >/dev/null
-	@cmake --build build/tsan -j$(JOBS) --target engine_tests
+	@cmake --build build/tsan -j$(JOBS) --target engine_tests framework_tests
 	build/tsan/tests/engine_tests --gtest_filter='FetchThreadsTest.*'
+	build/tsan/tests/framework_tests --gtest_filter='CResourceManagerTest.TwoThreads*:CResourcePreloadManagerTest.TheWorker*'
 
 clean:
 	rm -rf build/release build/debug build/tsan
