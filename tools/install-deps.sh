@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libegl-mesa0 libegl1 libgl1-mesa-dri
   libstb-dev
-  libopenal-dev libsndfile1-dev
+  libopenal-dev libsndfile1-dev libxmp-dev
   liblua5.1-0-dev
   libboost-dev libboost-thread-dev
   libtinyxml-dev

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "Tamberin/Core/CLifeline.h"
+
 namespace Tamberin {
 
 struct SPreloadTexture {
@@ -58,6 +60,8 @@ class CResourcePreloadManager {
   // A copy of the groups, for tests.
   std::list<SPreloadGroup> GetGroups() const;
   uint32_t GetDistanceToPurge() const { return distanceToPurge_; }
+  // Scripts reach the instance through a checked handle: after it is gone their calls fail.
+  const CLifeline& GetLifeline() const { return lifeline_; }
 
  private:
   void ThreadProc();
@@ -65,6 +69,7 @@ class CResourcePreloadManager {
   bool LoadGroupTextures(SPreloadGroup& group);
   void ParseFolderInto(const std::string& folder, std::vector<std::string>& list);
 
+  CLifeline lifeline_;
   std::list<SPreloadGroup> groups_;
   // Read by the frame-rate gate that would let the worker load; nothing here opens that gate.
   uint32_t fpsThreshold_ = 40;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "ModuleFiles.h"
 #include "engine/ResDrawDescriptors.h"
 #include "engine/ResFileDescriptors.h"
 #include "engine/velaStringTable.h"
@@ -148,6 +149,29 @@ TEST_F(velaResourceCatalogTest, GroupsLoadInOrderStopAtTheFirstFailureAndReload)
   EXPECT_TRUE(created("d"));
   EXPECT_EQ('3', *static_cast<char*>(catalog.FetchResource("c")));
   EXPECT_TRUE(created("c")) << "a freed resource is made again on request";
+}
+
+TEST_F(velaResourceCatalogTest, AGroupWithMusicGoesOnToItsLaterKinds) {
+  Initiate();
+  Write("song.mod", testsupport::WriteMod({}));
+  std::filesystem::copy_file(std::string(std::getenv("VELA_TEST_DATA")) + "/fonts/sans16.png", TempPath("img.png"));
+  velaResourceCatalog catalog;
+  Parse(catalog,
+        "Music m { filename = \"song.mod\" amplify = 70 resgroup = 1 }\n"
+        "Sprite s { texture = \"img.png\" rect = 0, 0, 8, 8 resgroup = 1 }\n");
+  EXPECT_TRUE(catalog.LoadGroup(1));
+  const velaModule music = Find<RMusic>(catalog, RES_MUSIC, "m")->module;
+  ASSERT_NE(0u, music);
+  EXPECT_EQ(2, vela->Module_GetLength(music));
+  EXPECT_EQ(70, vela->Module_GetAmplify(music));
+  EXPECT_NE(nullptr, catalog.FindDescriptor(RES_TEXTURE, "img.png")) << "the sprite was made, declaring its texture";
+  EXPECT_EQ(music, catalog.FetchMusic("m"));
+
+  catalog.FreeGroup(1);
+  EXPECT_EQ(-1, vela->Module_GetLength(music)) << "unloaded with its group";
+  const velaModule undeclared = catalog.FetchMusic("song.mod");
+  EXPECT_NE(0u, undeclared);
+  EXPECT_EQ(50, vela->Module_GetAmplify(undeclared)) << "declared on the fly with the default";
 }
 
 TEST_F(velaResourceCatalogTest, OnTheFlyDeclarations) {

@@ -96,6 +96,16 @@ TEST_F(CResourcePreloadManagerTest, ScriptsReachTheOneInstanceByItsGlobal) {
   EXPECT_EQ(std::vector<std::string>{"tree\\b.jpg"}, preloader.ParseFolder("Tree"));
 }
 
+TEST_F(CResourcePreloadManagerTest, AScriptCallAfterTheInstanceIsGoneFailsCleanly) {
+  Tamberin::CScriptManager* host = Tamberin::CScriptManager::Instance();
+  { CResourcePreloadManager preloader(1); }
+  host->DoString("ok = pcall(function() GResourcePreloadManager:SetMaxSizePNG(1) end)");
+  lua_State* L = host->GetState();
+  lua_getglobal(L, "ok");
+  EXPECT_TRUE(lua_isboolean(L, -1) && !lua_toboolean(L, -1));
+  lua_pop(L, 1);
+}
+
 int SchedulingPolicy() {
   int policy = -1;
   sched_param param{};
