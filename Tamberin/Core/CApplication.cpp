@@ -159,8 +159,6 @@ bool CApplication::CanSwitchToWindowed() {
   return false;
 }
 
-void CApplication::Minimize() { Window().Minimize(); }
-
 void CApplication::OpenUrlFromFile(const std::string& path) {
   const std::string file = platform::ResolvePath(std::string(vela_->Resource_FullPath(path.c_str())));
   std::error_code sizeError;

@@ -63,7 +63,6 @@ class CApplication : public OrrinFramework::CEngine,
   void CheckWindowedModeFits();
   // Asked before Alt+Enter switches; false (with a message) refuses going windowed.
   bool CanSwitchToWindowed();
-  void Minimize();
   // Opens the http or https address that the text file begins with in the desktop's browser.
   void OpenUrlFromFile(const std::string& path);
 

@@ -337,10 +337,8 @@ TEST_F(CApplicationTest, OnlyPlainWebAddressesAreOpened) {
   EXPECT_TRUE(system->opened.empty());
 }
 
-TEST_F(CApplicationTest, MinimizeAndTheFactory) {
+TEST_F(CApplicationTest, TheFactoryIsSharedByCountedCopies) {
   Start(1920, 1080, true);
-  app->Minimize();
-  EXPECT_EQ(1, window->MinimizeCount());
   auto* factory = new Tamberin::CFactoryBase;
   app->SetFactory(factory);
   const std::shared_ptr<Tamberin::CFactoryBase> shared = app->GetFactory();
