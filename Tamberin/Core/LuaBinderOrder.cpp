@@ -18,8 +18,8 @@ const SLuaBinder kOrder[] = {
     {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence
     {"BindCMouseHolder", nullptr},                    // 8  CMouseHolder
     {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
-    {"BindCAnimationEffector", nullptr},              // 10 OrrinAnimationEffector, AnimationEffector
-    {"BindCAutoRegisterAnimationEffector", nullptr},  // 11 AutoRegAnimationEffector
+    {"BindCAnimationEffector", &BindCAnimationEffector},  // 10 OrrinAnimationEffector, AnimationEffector
+    {"BindCAutoRegisterAnimationEffector", &BindCAutoRegisterAnimationEffector},  // 11 AutoRegAnimationEffector
     {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
     {"BindCAnimExEntity", nullptr},                   // 13 AnimEntity
     {"BindCGUIControl", nullptr},                     // 14 RefCounter, GUIControl
