@@ -10,10 +10,10 @@ namespace {
 // The comments name the Lua classes each one declares.
 const SLuaBinder kOrder[] = {
     {"BindTimer", &BindTimer},                        // 1  Timer
-    {"BindAnimationClasses", nullptr},                // 2  Animation, CAnimation, spr
+    {"BindAnimationClasses", &BindAnimationClasses},  // 2  Animation, CAnimation, spr
     {"BindCRenderClipper", nullptr},                  // 3  CRenderClipper
     {"BindCEntity", &BindCEntity},                    // 4  CEntity, CAutoRegisterEntity
-    {"BindCSpriteExEntity", nullptr},                 // 5  Sprite
+    {"BindCSpriteExEntity", &BindCSpriteExEntity},    // 5  Sprite
     {"BindCCompositionElement", nullptr},             // 6  CompositionElement
     {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence
     {"BindCMouseHolder", nullptr},                    // 8  CMouseHolder
@@ -21,7 +21,7 @@ const SLuaBinder kOrder[] = {
     {"BindCAnimationEffector", &BindCAnimationEffector},  // 10 OrrinAnimationEffector, AnimationEffector
     {"BindCAutoRegisterAnimationEffector", &BindCAutoRegisterAnimationEffector},  // 11 AutoRegAnimationEffector
     {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
-    {"BindCAnimExEntity", nullptr},                   // 13 AnimEntity
+    {"BindCAnimExEntity", &BindCAnimExEntity},        // 13 AnimEntity
     {"BindCGUIControl", nullptr},                     // 14 RefCounter, GUIControl
     {"BindCSlider", nullptr},                         // 15 Slider
     {"BindCCheckBox", nullptr},                       // 16 CheckBox
@@ -52,6 +52,7 @@ const SLuaBinder kOrder[] = {
     {"BindCMusicEntity", nullptr},                    // 41 MusicEntity
     {"BindCNotificationCenter", nullptr},             // 42 CNotificationCenter, CNotification,
                                                       //    NotificationCenterImpl; NotificationCenter
+    {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
     {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
                                                       //    the game's global functions ("Timer" too)
     {"BindCResourcePreloadManager", nullptr},         // 44 CResourcePreloadManager
