@@ -55,7 +55,7 @@ const SLuaBinder kOrder[] = {
     {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
     {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
                                                       //    the game's global functions ("Timer" too)
-    {"BindCResourcePreloadManager", nullptr},         // 44 CResourcePreloadManager
+    {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager
     {"BindDesktopHelpers", nullptr},                  // 45 SetSystemWallpaper, SetSystemScreenSaver,
                                                       //    SaveResourceIntoMyDocumetsFolder
     {"BindCMovieEntity", nullptr},                    // 46 MovieEntity
