@@ -1,10 +1,12 @@
 // Lua glue of the engine's drawing classes: the sprite as "spr", the frame animation as
-// "Animation", and the colour-string functions. Scripts never make or delete these objects.
+// "Animation", the animation with its counted texture handle as "CAnimation", and the free
+// functions. Scripts never delete these objects: their makers own them.
+#include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/CScriptManager.h"
 #include "Tamberin/Core/LuaBinderOrder.h"
-#include "engine/velaAnimation.h"
+#include "scene/CAnimation.h"
 #include "scene/AnimationFunctions.h"
 
 namespace {
@@ -43,5 +45,9 @@ void BindAnimationClasses() {
            .def("GetColor", &velaSprite::GetColor)
            .def("ChangeTextureRect", &ChangeTextureRect)
            .def("SetTextureRect", &velaAnimation::SetTextureRect),
+       class_<CAnimation, velaAnimation>("CAnimation"),
+       luabind::def("CreateAnimationByTextureName",
+                    static_cast<CAnimation* (*)(const std::string&)>(&CreateAnimationByTextureName),
+                    luabind::adopt(luabind::result)),
        luabind::def("SetSpriteColor", &SetSpriteColor), luabind::def("GetSpriteColorStr", &GetSpriteColorStr)];
 }
