@@ -281,3 +281,56 @@ TEST_F(EffectorSceneTest, WhoOwnsWhatScriptsMake) {
 }
 
 }  // namespace
+
+namespace {
+
+using ScriptClassesTest = testsupport::SceneHarness;
+
+TEST_F(ScriptClassesTest, EveryBoundNameIsThere) {
+  RunLua(R"(
+    local classes = {
+      Animation = {"Play", "Stop", "Resume", "IsPlaying", "GetFrame", "SetFrame", "GetFrames", "SetFrames",
+        "Rewind", "SetMode", "GetMode", "SetHotSpot", "SetBlendMode", "GetWidth", "GetHeight", "GetSpeed",
+        "SetSpeed", "GetHotX", "GetHotY", "SetColor", "GetColorStr", "GetColor", "ChangeTextureRect",
+        "SetTextureRect", "SetFlip"},
+      AnimEntity = {"SetAnimRef", "SetHotSpot", "Play", "SetFrame", "SetFlip", "SetPosXY", "SetScaleXY", "SetPosZ",
+        "SetColor", "SetBlendMode", "SetMode", "GetAnimation", "SetX"},
+      AnimationEffector = {"AttachTo", "SetMode", "SetKey", "Play", "Resume", "Stop", "IsPaused", "Destroy",
+        "SetLifeTime", "SetAnimationTime", "PlayAt", "SetToStart", "SetToFinish", "EraseAllKeys", "SetCurrentTime",
+        "IsSmoothMode", "SetSmoothMode", "IsDestroysOnEnd", "SetDestroysOnEnd"},
+      AutoRegAnimationEffector = {"AttachTo", "Detach", "PlayAt"},
+      Sprite = {"AttachTo", "SetSprite", "SetHotSpot", "GetTextureRect", "SetTextureRect", "SetColor", "GetX"},
+    }
+    local objects = {Animation = CreateAnimationByTextureName(""), AnimEntity = AnimEntity(),
+      AnimationEffector = AnimationEffector(), AutoRegAnimationEffector = CreateAnimationEffector(),
+      Sprite = CreateSpriteEntity()}
+    for class, names in pairs(classes) do
+      for _, name in ipairs(names) do
+        if objects[class][name] == nil then record(class .. "." .. name) end
+      end
+    end
+    record(type(CAnimation), type(spr), type(OrrinAnimationEffector), type(SetSpriteColor), type(GetSpriteColorStr))
+  )");
+  EXPECT_EQ((Lines{"userdata userdata userdata function function"}), Recorded());
+  EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
+}
+
+TEST_F(ScriptClassesTest, VectorsAndRects) {
+  RunLua(R"(
+    local a, b = Vector(3, 4), Vector(1, 2)
+    local c = a + b
+    local d = a - b
+    local e = -a * 2 / 4
+    record(c.x, c.y, d.x, d.y, e.x, e.y, a:Length(), a == Vector(3, 4), a == b, Vector().x)
+    local r = a:Rotate(0)
+    r.x = 7
+    record(a.x, string.format("%.4f", Vector(0, 1):Angle()), Vector(1, 0):Angle(nil) == Vector(1, 0):Angle())
+    local rect = Rect(1, 2, 3, 4)
+    rect.x2 = 9
+    record(rect.x1, rect.y1, rect.x2, rect.y2, Rect().x1)
+  )");
+  EXPECT_EQ((Lines{"4 6 2 2 -1.5 -2 5 true false 0", "7 1.5708 true", "1 2 9 4 0"}), Recorded());
+  EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
+}
+
+}  // namespace
