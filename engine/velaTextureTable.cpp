@@ -29,6 +29,7 @@ void velaTextureTable::Detach() {
       if (entry.second.device) device_->ReleaseTexture(entry.second.device);
   }
   entries_.clear();
+  deletedElsewhere_.clear();
   device_ = nullptr;
 }
 
@@ -57,7 +58,7 @@ velaTextureTable::Entry* velaTextureTable::Find(velaTexture texture) {
 
 velaTexture velaTextureTable::CreateEmpty(int width, int height) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!OnDeviceThread() || width <= 0 || height <= 0) return 0;
+  if (!OnDeviceThread() || !SizeFits(width, height)) return 0;
   Entry entry;
   entry.desc.width = SurfaceSide(width);
   entry.desc.height = SurfaceSide(height);
@@ -92,7 +93,7 @@ velaTexture velaTextureTable::CreateFromMemory(const uint8_t* data, size_t size,
   return 0;
 }
 
-int32_t velaTextureTable::TryCreate(const velaImage& image, PixelFormat wanted, bool mipmaps, velaTexture* texture) {
+int32_t velaTextureTable::TryCreate(velaImage& image, PixelFormat wanted, bool mipmaps, velaTexture* texture) {
   const PixelFormat format = wanted == PixelFormat::Unknown ? image.format : wanted;
   // Pixels without alpha already read as opaque, so they pass for A8R8G8B8; blocks do not convert.
   if (format != image.format && !(format == PixelFormat::A8R8G8B8 && image.format == PixelFormat::X8R8G8B8))
@@ -116,7 +117,7 @@ int32_t velaTextureTable::TryCreate(const velaImage& image, PixelFormat wanted, 
   if (OnDeviceThread()) {
     if (!Upload(entry, image)) return velaResultNotAvailable;
   } else {
-    entry.pending = std::make_unique<velaImage>(image);
+    entry.pending = std::make_unique<velaImage>(std::move(image));
   }
   *texture = Insert(std::move(entry));
   return velaResultOk;
@@ -129,7 +130,7 @@ bool velaTextureTable::Upload(Entry& entry, const velaImage& image) {
   for (size_t level = 0; level < levels; ++level) {
     const int width = LevelSide(image.width, int(level));
     const int height = LevelSide(image.height, int(level));
-    const std::vector<uint32_t>& pixels = image.levels[level];
+    const velaImageLevel& pixels = image.levels[level];
     if (platform::IsCompressed(entry.desc.format)) {
       if (!device_->WriteCompressed(entry.device, int(level), pixels.data(),
                                     platform::LevelBytes(entry.desc.format, width, height))) {
@@ -166,11 +167,25 @@ void velaTextureTable::Remove(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto it = entries_.find(texture);
   if (it == entries_.end()) return;
-  if (it->second.device && OnDeviceThread())
-    device_->ReleaseTexture(it->second.device);
-  else if (it->second.device)
-    orphans_.push_back(it->second.device);
+  if (OnDeviceThread()) {
+    if (it->second.device) device_->ReleaseTexture(it->second.device);
+  } else {
+    if (it->second.device) orphans_.push_back(it->second.device);
+    deletedElsewhere_.push_back(texture);
+  }
   entries_.erase(it);
+}
+
+bool velaTextureTable::IsDeviceThread() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return OnDeviceThread();
+}
+
+std::vector<velaTexture> velaTextureTable::TakeDeletedElsewhere() {
+  std::vector<velaTexture> taken;
+  std::lock_guard<std::mutex> lock(mutex_);
+  taken.swap(deletedElsewhere_);
+  return taken;
 }
 
 void velaTextureTable::Delete(velaTexture texture) {
@@ -200,7 +215,8 @@ int velaTextureTable::Height(velaTexture texture, bool imageSize) {
 
 platform::DeviceTexture velaTextureTable::Resolve(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!orphans_.empty() && OnDeviceThread()) ReleaseOrphans();
+  // A texture the renderer may still have bound is released once the renderer forgot it.
+  if (!orphans_.empty() && deletedElsewhere_.empty() && OnDeviceThread()) ReleaseOrphans();
   Entry* entry = Find(texture);
   if (!entry) return 0;
   if (entry->pending && OnDeviceThread()) {

@@ -2,7 +2,8 @@
 // surface size, format and, for textures made from images, the image size. Only the thread that
 // attached the device talks to it. Loading from memory may run on the texture preloader's thread:
 // there the image is only decoded and kept, and the main thread uploads it when the texture is
-// first used; a texture deleted there is released on the main thread later. Locks hand out a CPU
+// first used; a texture deleted there is forgotten by the renderer and released on the main thread
+// later. Locks hand out a CPU
 // copy of level 0 with rows of surface width x 4 bytes; unlocking a writable lock uploads the
 // locked rectangle.
 #pragma once
@@ -27,8 +28,8 @@ class velaTextureTable {
   // Releases every texture.
   void Detach();
 
-  // An empty A8R8G8B8 texture of one level; 0 when the device refuses or when called away from
-  // the device's thread.
+  // An empty A8R8G8B8 texture of one level; 0 when the size does not fit velaImageSizeFits, the
+  // device refuses or when called away from the device's thread.
   velaTexture CreateEmpty(int width, int height);
   // Decodes an image file in memory; on failure returns 0 and the message.
   velaTexture CreateFromMemory(const uint8_t* data, size_t size, bool mipmaps, std::string* error);
@@ -39,6 +40,11 @@ class velaTextureTable {
   // Releases any texture; Delete leaves adopted ones to their owner.
   void Remove(velaTexture texture);
   void Delete(velaTexture texture);
+  // True on the thread that talks to the device.
+  bool IsDeviceThread();
+  // Handles deleted on another thread since the last call, for the renderer to forget; their
+  // device textures are released only after that.
+  std::vector<velaTexture> TakeDeletedElsewhere();
 
   int Width(velaTexture texture, bool imageSize);
   int Height(velaTexture texture, bool imageSize);
@@ -51,6 +57,8 @@ class velaTextureTable {
   platform::DeviceTexture Resolve(velaTexture texture);
   // A side as the device makes it: rounded up to a power of two when it has to be.
   int SurfaceSide(int side) const;
+  // True for a texture size the device takes and velaImageSizeFits allows.
+  bool SizeFits(int width, int height) const { return velaImageSizeFits(width, height, caps_.maxTextureSize); }
 
  private:
   struct Entry {
@@ -68,7 +76,8 @@ class velaTextureTable {
     int lockRect[4] = {0, 0, 0, 0};
   };
 
-  int32_t TryCreate(const velaImage& image, platform::PixelFormat wanted, bool mipmaps, velaTexture* texture);
+  // On success away from the device's thread the image is moved into the entry.
+  int32_t TryCreate(velaImage& image, platform::PixelFormat wanted, bool mipmaps, velaTexture* texture);
   bool Upload(Entry& entry, const velaImage& image);
   velaTexture Insert(Entry entry);
   Entry* Find(velaTexture texture);
@@ -81,5 +90,6 @@ class velaTextureTable {
   std::thread::id deviceThread_;
   std::unordered_map<velaTexture, Entry> entries_;
   std::vector<platform::DeviceTexture> orphans_;  // deleted off the device thread, not released yet
+  std::vector<velaTexture> deletedElsewhere_;     // their handles, until the renderer forgot them
   velaTexture next_ = 1;
 };
