@@ -26,7 +26,11 @@ CResourcePreloadManager& CResourcePreloadManager::Instance() {
 }
 
 CResourcePreloadManager::CResourcePreloadManager(unsigned processors) {
-  CScriptManager::Instance()->SetGlobal("GResourcePreloadManager", this);
+  // Pushed by the pointer converter itself, which hands scripts a checked handle: an assignment
+  // through luabind's globals converts a const pointer and would skip it.
+  lua_State* L = CScriptManager::Instance()->GetState();
+  luabind::default_converter<CResourcePreloadManager*>().apply(L, this);
+  lua_setglobal(L, "GResourcePreloadManager");
   if (processors > 1) worker_ = std::thread(&CResourcePreloadManager::ThreadProc, this);
 }
 

@@ -2,32 +2,26 @@
 #include "platform/ThreadPriority.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <sched.h>
 
 #include <thread>
 
+#include "SchedulingPolicy.h"
+
 namespace {
 
-int Policy() {
-  int policy = -1;
-  sched_param param{};
-  pthread_getschedparam(pthread_self(), &policy, &param);
-  return policy;
-}
-
 TEST(ThreadPriority, IdleAppliesToTheCallingThreadOnly) {
-  const int before = Policy();
+  const int before = testsupport::SchedulingPolicy();
   int lowered = -1;
   bool accepted = false;
   std::thread worker([&] {
     accepted = platform::LowerCurrentThreadToIdle();
-    lowered = Policy();
+    lowered = testsupport::SchedulingPolicy();
   });
   worker.join();
   EXPECT_TRUE(accepted);
   EXPECT_EQ(SCHED_IDLE, lowered);
-  EXPECT_EQ(before, Policy());
+  EXPECT_EQ(before, testsupport::SchedulingPolicy());
 }
 
 }  // namespace

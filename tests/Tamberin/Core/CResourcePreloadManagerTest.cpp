@@ -4,8 +4,6 @@
 #include "Tamberin/Core/CResourcePreloadManager.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <set>
 
 #include "EngineFolderFixture.h"
+#include "SchedulingPolicy.h"
 #include "Tamberin/Core/CScriptManager.h"
 #include "Tamberin/Core/PathUtils.h"
 
@@ -106,15 +105,8 @@ TEST_F(CResourcePreloadManagerTest, AScriptCallAfterTheInstanceIsGoneFailsCleanl
   lua_pop(L, 1);
 }
 
-int SchedulingPolicy() {
-  int policy = -1;
-  sched_param param{};
-  pthread_getschedparam(pthread_self(), &policy, &param);
-  return policy;
-}
-
 TEST_F(CResourcePreloadManagerTest, TheWorkerStartsOnSeveralProcessorsAndAlwaysStops) {
-  const int mainPolicy = SchedulingPolicy();
+  const int mainPolicy = testsupport::SchedulingPolicy();
   // A stop that a waiting worker could miss would hang one of these cycles.
   auto cycles = std::async(std::launch::async, [] {
     for (int i = 0; i < 1000; ++i) {
@@ -126,7 +118,7 @@ TEST_F(CResourcePreloadManagerTest, TheWorkerStartsOnSeveralProcessorsAndAlwaysS
   });
   ASSERT_EQ(std::future_status::ready, cycles.wait_for(std::chrono::seconds(120))) << "a worker did not stop";
   EXPECT_TRUE(cycles.get());
-  EXPECT_EQ(mainPolicy, SchedulingPolicy()) << "the calling thread is never raised";
+  EXPECT_EQ(mainPolicy, testsupport::SchedulingPolicy()) << "the calling thread is never raised";
 }
 
 }  // namespace
