@@ -150,6 +150,8 @@ class VELA_Impl final : public VELA {
   uint32_t* Texture_LockPixels(velaTexture texture, bool readOnly, int left, int top, int width,
                                int height) override;
   void Texture_UnlockPixels(velaTexture texture) override;
+  // Lock requests so far, failed ones included: tests see which checks spare the texture.
+  int Texture_LockCount() const { return textureLocks_; }
 
   // The cursor shown over the window (the application's own cursors).
   void System_SetCursor(platform::CursorHandle cursor);
@@ -261,6 +263,7 @@ class VELA_Impl final : public VELA {
   platform::PresentParams windowedParams_;
   platform::PresentParams fullScreenParams_;
   velaTextureTable textures_;
+  int textureLocks_ = 0;
   velaRenderTargets targets_{textures_};
   velaScreenshot screenshot_{log_};
   velaRenderer renderer_{log_, textures_, targets_, screenshot_};

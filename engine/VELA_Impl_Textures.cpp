@@ -38,6 +38,7 @@ int VELA_Impl::Texture_Height(velaTexture texture, bool imageSize) { return text
 
 uint32_t* VELA_Impl::Texture_LockPixels(velaTexture texture, bool readOnly, int left, int top, int width,
                                         int height) {
+  ++textureLocks_;
   std::string error;
   uint32_t* pixels = textures_.Lock(texture, readOnly, left, top, width, height, &error);
   if (!pixels && !error.empty()) PostError(error);

@@ -250,3 +250,8 @@ void velaSprite::GetLayerPos(float* x, float* y) const {
   *x = layerPosX_;
   *y = layerPosY_;
 }
+
+void velaSprite::GetFirstTexel(float* x, float* y) const {
+  *x = quad_.v[0].tx * texWidth_;
+  *y = quad_.v[0].ty * texHeight_;
+}

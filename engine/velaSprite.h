@@ -49,6 +49,9 @@ class velaSprite {
   void GetTextureRect(float* x, float* y, float* w, float* h) const;
   void GetLayerPos(float* x, float* y) const;
   float GetWidth() const { return width_; }
+  velaTexture GetTexture() const { return quad_.tex; }
+  // The top-left corner's texture coordinates in texels of the surface.
+  void GetFirstTexel(float* x, float* y) const;
   float GetHeight() const { return height_; }
 
  protected:

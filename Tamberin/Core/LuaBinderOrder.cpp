@@ -10,18 +10,18 @@ namespace {
 // The comments name the Lua classes each one declares.
 const SLuaBinder kOrder[] = {
     {"BindTimer", &BindTimer},                        // 1  Timer
-    {"BindAnimationClasses", nullptr},                // 2  Animation, CAnimation, spr
+    {"BindAnimationClasses", &BindAnimationClasses},  // 2  Animation, CAnimation, spr
     {"BindCRenderClipper", nullptr},                  // 3  CRenderClipper
     {"BindCEntity", &BindCEntity},                    // 4  CEntity, CAutoRegisterEntity
-    {"BindCSpriteExEntity", nullptr},                 // 5  Sprite
+    {"BindCSpriteExEntity", &BindCSpriteExEntity},    // 5  Sprite
     {"BindCCompositionElement", nullptr},             // 6  CompositionElement
     {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence
     {"BindCMouseHolder", &BindCMouseHolder},          // 8  CMouseHolder
     {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
-    {"BindCAnimationEffector", nullptr},              // 10 OrrinAnimationEffector, AnimationEffector
-    {"BindCAutoRegisterAnimationEffector", nullptr},  // 11 AutoRegAnimationEffector
+    {"BindCAnimationEffector", &BindCAnimationEffector},  // 10 OrrinAnimationEffector, AnimationEffector
+    {"BindCAutoRegisterAnimationEffector", &BindCAutoRegisterAnimationEffector},  // 11 AutoRegAnimationEffector
     {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
-    {"BindCAnimExEntity", nullptr},                   // 13 AnimEntity
+    {"BindCAnimExEntity", &BindCAnimExEntity},        // 13 AnimEntity
     {"BindCGUIControl", nullptr},                     // 14 RefCounter, GUIControl
     {"BindCSlider", nullptr},                         // 15 Slider
     {"BindCCheckBox", nullptr},                       // 16 CheckBox
@@ -52,6 +52,7 @@ const SLuaBinder kOrder[] = {
     {"BindCMusicEntity", &BindCMusicEntity},          // 41 MusicEntity
     {"BindCNotificationCenter", nullptr},             // 42 CNotificationCenter, CNotification,
                                                       //    NotificationCenterImpl; NotificationCenter
+    {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
     {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
                                                       //    the game's global functions ("Timer" too)
     {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager

@@ -16,7 +16,7 @@ struct SLuaBinder {
   void (*bind)();  // null while the class is not built
 };
 
-inline constexpr std::size_t kLuaBinderCount = 47;
+inline constexpr std::size_t kLuaBinderCount = 48;
 
 // Every slot, pending ones included, in order.
 const SLuaBinder* LuaBinderOrder();
@@ -69,6 +69,7 @@ void BindCGameObject();
 void BindCSoundEntity();
 void BindCMusicEntity();
 void BindCNotificationCenter();
+void BindRectAndVector();
 void BindCGameManager();
 void BindCResourcePreloadManager();
 void BindDesktopHelpers();

@@ -235,6 +235,27 @@ TEST_F(GfxPixelTest, LockedSubRectangleIsWrittenAndReadBack) {
     }
 }
 
+// The hit tests read single texels: each 1 x 1 read-only lock, granted or refused, ends unlocked,
+// and a texture made empty has no image size to wrap by.
+TEST_F(GfxPixelTest, SingleTexelReadOnlyLocksAlwaysEndUnlocked) {
+  const velaTexture texture = SolidTexture(0x80FF0000);
+  EXPECT_EQ(0, vela->Texture_Width(texture, true));
+  EXPECT_EQ(0, vela->Texture_Height(texture, true));
+  const int before = vela->Texture_LockCount();
+  for (int x : {-1, 0, 3, 4}) {
+    const uint32_t* texel = vela->Texture_LockPixels(texture, true, x, 1, 1, 1);
+    EXPECT_EQ(x >= 0 && x < 4, texel != nullptr) << x;
+    if (texel) {
+      EXPECT_EQ(0x80FF0000u, *texel);
+    }
+    vela->Texture_UnlockPixels(texture);
+  }
+  EXPECT_EQ(before + 4, vela->Texture_LockCount());
+  const uint32_t* whole = vela->Texture_LockPixels(texture, true, 0, 0, 0, 0);
+  EXPECT_NE(nullptr, whole) << "no lock was left behind";
+  vela->Texture_UnlockPixels(texture);
+}
+
 TEST_F(GfxPixelTest, ScreenshotIsTheNextFrameAsA24BitBmp) {
   const std::string path = folder / "shot.bmp";
   std::filesystem::remove(path);

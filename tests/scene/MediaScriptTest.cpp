@@ -18,10 +18,9 @@ constexpr int kRate = 22050;
 class MediaScriptTest : public testsupport::SceneHarness {
  protected:
   // A white spark: without a texture the sprite is one white pixel, scaled by the particle size.
-  std::string ResourceScript() override {
-    const std::string script = folder / "media.res";
-    std::ofstream(script) << "Sprite spark {\n  rect = 0, 0, 1, 1\n  hotspot = 0.5, 0.5\n}\n";
-    return script;
+  void SetUp() override {
+    std::ofstream(folder / kResourceScript) << "Sprite spark {\n  rect = 0, 0, 1, 1\n  hotspot = 0.5, 0.5\n}\n";
+    SceneHarness::SetUp();
   }
 };
 

@@ -23,9 +23,9 @@ bool RunFrame() {
 
 class HarnessEngine : public OrrinFramework::CEngine {
  public:
-  HarnessEngine(const std::string& dataFolder, const std::string& resourceScript) {
+  explicit HarnessEngine(const std::string& dataFolder) {
     dataFolder_ = dataFolder;
-    resourceScript_ = resourceScript;
+    resourceScript_ = SceneHarness::kResourceScript;
     screenWidth_ = float(SceneHarness::kWidth);
     screenHeight_ = float(SceneHarness::kHeight);
     SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
@@ -45,8 +45,10 @@ void SceneHarness::SetUp() {
   vela->UseServices(services);
   vela->SetAppFolder(folder.Path());
   std::ofstream(folder / "app.ini") << "[SYSTEM]\nWindowed=1\n";
+  // Tests declare their resources here; names it lacks are loaded from files of that name.
+  std::ofstream(folder / kResourceScript, std::ios::app);
 
-  engine = std::make_unique<HarnessEngine>(folder.Path(), ResourceScript());
+  engine = std::make_unique<HarnessEngine>(folder.Path());
   ASSERT_TRUE(engine->Initialize()) << vela->System_GetLastError();
   PinLoadedLibraries();
   vela->State_SetBool(velaBool_RunUnfocused, true);

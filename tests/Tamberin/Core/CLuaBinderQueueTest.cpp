@@ -40,7 +40,8 @@ TEST(LuaBinderOrder, NamesEveryBindingFunctionOnceWithTheClashingPairsInOrder) {
   // The later of two declarations of a global name wins.
   EXPECT_EQ(std::string("BindTimer"), order[0].name);
   EXPECT_EQ(std::string("BindConsole"), order[22].name);
-  EXPECT_EQ(std::string("BindCGameManager"), order[42].name);
+  EXPECT_EQ(std::string("BindRectAndVector"), order[42].name);
+  EXPECT_EQ(std::string("BindCGameManager"), order[43].name);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// Lua glue of the engine's drawing classes: the sprite as "spr", the frame animation as
+// "Animation", the animation with its counted texture handle as "CAnimation", and the free
+// functions. Scripts never delete these objects: their makers own them.
+#include <luabind/adopt_policy.hpp>
+#include <luabind/luabind.hpp>
+
+#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/LuaBinderOrder.h"
+#include "scene/CAnimation.h"
+#include "scene/AnimationFunctions.h"
+
+namespace {
+
+void SetFlip(velaSprite& sprite, bool x, bool y, bool hotSpot) { sprite.SetFlip(x, y, hotSpot); }
+
+}  // namespace
+
+void BindAnimationClasses() {
+  using luabind::class_;
+  using namespace Tamberin;
+  luabind::module(CScriptManager::Instance()->GetState())
+      [class_<velaSprite>("spr").def("SetFlip", &SetFlip).def("GetColor", &velaSprite::GetColor),
+       class_<velaAnimation, velaSprite>("Animation")
+           .def("Play", &velaAnimation::Play)
+           .def("Stop", &velaAnimation::Stop)
+           .def("Resume", &velaAnimation::Resume)
+           .def("IsPlaying", &velaAnimation::IsPlaying)
+           .def("GetFrame", &velaAnimation::GetFrame)
+           .def("SetFrame", &velaAnimation::SetFrame)
+           .def("GetFrames", &velaAnimation::GetFrames)
+           .def("SetFrames", &velaAnimation::SetFrames)
+           .def("Rewind", &velaAnimation::Rewind)
+           .def("SetMode", &velaAnimation::SetMode)
+           .def("GetMode", &velaAnimation::GetMode)
+           .def("SetHotSpot", &velaSprite::SetHotSpot)
+           .def("SetBlendMode", &velaSprite::SetBlendMode)
+           .def("GetWidth", &velaSprite::GetWidth)
+           .def("GetHeight", &velaSprite::GetHeight)
+           .def("GetSpeed", &velaAnimation::GetSpeed)
+           .def("SetSpeed", &velaAnimation::SetSpeed)
+           .def("GetHotX", &GetHotX)
+           .def("GetHotY", &GetHotY)
+           .def("SetColor", &SetSpriteColor)
+           .def("GetColorStr", &GetSpriteColorStr)
+           .def("GetColor", &velaSprite::GetColor)
+           .def("ChangeTextureRect", &ChangeTextureRect)
+           .def("SetTextureRect", &velaAnimation::SetTextureRect),
+       class_<CAnimation, velaAnimation>("CAnimation"),
+       luabind::def("CreateAnimationByTextureName",
+                    static_cast<CAnimation* (*)(const std::string&)>(&CreateAnimationByTextureName),
+                    luabind::adopt(luabind::result)),
+       luabind::def("SetSpriteColor", &SetSpriteColor), luabind::def("GetSpriteColorStr", &GetSpriteColorStr)];
+}

@@ -1,0 +1,39 @@
+// An entity that plays and draws one frame animation at its composed screen position, angle,
+// scale and opacity. Stopping it or an ancestor freezes the animation.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/CEntity.h"
+
+class velaAnimation;
+
+namespace OrrinFramework {
+
+class CAnimEntity : public CEntity {
+ public:
+  CAnimEntity();
+  ~CAnimEntity() override;
+
+  void Update(float dt) override;
+  void Render() override;
+
+  velaAnimation* GetAnimation() const { return animation_; }
+  // Plays an owned copy; its first corner's colour becomes the drawing and restore colour.
+  void SetAnimationCopy(const velaAnimation& animation);
+
+ protected:
+  // Shared with its holder (the catalog), not owned.
+  void ShareAnimation(velaAnimation* animation);
+  void SetDrawColor(uint32_t color) { color_ = color; }
+
+ private:
+  void Take(velaAnimation* animation, bool owned);
+
+  velaAnimation* animation_ = nullptr;
+  bool ownsAnimation_ = false;
+  uint32_t color_ = 0xFFFFFFFF;
+  uint32_t restoreColor_ = 0xFFFFFFFF;
+};
+
+}  // namespace OrrinFramework

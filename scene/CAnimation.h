@@ -1,0 +1,26 @@
+// A frame animation that keeps its texture loaded through a counted handle from the resource
+// manager for as long as it lives.
+#pragma once
+
+#include <string>
+
+#include "Tamberin/Core/CResourceManager.h"
+#include "engine/velaAnimation.h"
+
+namespace Tamberin {
+
+class CAnimation : public velaAnimation {
+ public:
+  CAnimation(const CResourceManager::TexturePointer& texture, int frames, float fps, float x, float y, float w,
+             float h);
+
+ private:
+  CResourceManager::TexturePointer texture_;
+};
+
+// One frame of the whole image (not the padded surface), hot spot in the middle, from the process's
+// resource manager or a given one.
+CAnimation* CreateAnimationByTextureName(const std::string& name);
+CAnimation* CreateAnimationByTextureName(CResourceManager& resources, const std::string& name);
+
+}  // namespace Tamberin

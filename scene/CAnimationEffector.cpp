@@ -1,0 +1,219 @@
+#include "scene/CAnimationEffector.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Tamberin/Core/CGameLog.h"
+
+namespace OrrinFramework {
+
+CAnimationEffector::CAnimationEffector()
+    : channels_{Channel(&CAnimationEffector::ApplyX),     Channel(&CAnimationEffector::ApplyY),
+                Channel(&CAnimationEffector::ApplyAngle), Channel(&CAnimationEffector::ApplyOpacity),
+                Channel(&CAnimationEffector::ApplyScale), Channel(&CAnimationEffector::ApplyScaleX),
+                Channel(&CAnimationEffector::ApplyScaleY)} {
+  CEntity::Stop();
+}
+
+CAnimationEffector::~CAnimationEffector() = default;
+
+CAnimationEffector::Channel* CAnimationEffector::FindChannel(int channel, const char* operation) {
+  if (channel >= 1 && channel <= kChannelCount) return &channels_[channel - 1];
+  Tamberin::CGameLog::Instance().Warning(std::string(operation) + ": no channel " + std::to_string(channel));
+  return nullptr;
+}
+
+void CAnimationEffector::SetKey(int channel, float time, float value) {
+  Channel* found = FindChannel(channel, "SetKey");
+  if (!found) return;
+  std::vector<Key>& keys = found->keys;
+  keys.erase(std::remove_if(keys.begin(), keys.end(), [time](const Key& key) { return key.first == time; }),
+             keys.end());
+  keys.emplace_back(time, value);
+  if (time > duration_) duration_ = time;
+}
+
+void CAnimationEffector::EraseAllKeys() {
+  for (Channel& channel : channels_) {
+    channel.index = -1;
+    channel.keys.clear();
+  }
+}
+
+void CAnimationEffector::SetSmoothMode(int channel, bool smooth) {
+  if (Channel* found = FindChannel(channel, "SetSmoothMode")) found->smooth = smooth;
+}
+
+bool CAnimationEffector::IsSmoothMode(int channel) const {
+  return channel >= 1 && channel <= kChannelCount && channels_[channel - 1].smooth;
+}
+
+std::vector<std::pair<float, float>> CAnimationEffector::GetKeys(int channel) const {
+  if (channel < 1 || channel > kChannelCount) return {};
+  return channels_[channel - 1].keys;
+}
+
+void CAnimationEffector::Play() {
+  if (!GetParent()) return;
+  PrepareKeys();
+  if (mode_ & kBackwards)
+    SetToFinish();
+  else
+    SetToStart();
+  Go();
+}
+
+void CAnimationEffector::Resume() {
+  if (!GetParent()) return;
+  PrepareKeys();
+  Go();
+}
+
+void CAnimationEffector::SetToStart() {
+  for (Channel& channel : channels_) {
+    channel.index = -1;
+    if (!channel.keys.empty()) Apply(channel, channel.keys.front().second);
+  }
+  currentTime_ = 0.0f;
+  Stop();
+}
+
+void CAnimationEffector::SetToFinish() {
+  for (Channel& channel : channels_) {
+    channel.index = int(channel.keys.size());
+    if (!channel.keys.empty()) Apply(channel, channel.keys.back().second);
+  }
+  currentTime_ = duration_;
+  Stop();
+}
+
+void CAnimationEffector::PrepareKeys() {
+  for (Channel& channel : channels_) {
+    std::vector<Key>& keys = channel.keys;
+    if (keys.empty()) continue;
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.first < b.first; });
+    const auto found = std::find_if(keys.begin(), keys.end(), [](const Key& key) { return key.first >= 0.0f; });
+    if (found == keys.end() || found == keys.begin()) continue;
+    if (found->first > 0.0f) {
+      // The track starts at 0 with the value the line between the neighbours has there.
+      Key& previous = *(found - 1);
+      const float w = previous.second + (0.0f - previous.first) * (found->second - previous.second) /
+                                            (found->first - previous.first);
+      previous = Key(0.0f, w);
+      keys.erase(keys.begin(), found - 1);
+    } else {
+      keys.erase(keys.begin(), found);
+    }
+  }
+}
+
+void CAnimationEffector::Update(float dt) {
+  if (!GetParent()) return;
+  if (!(mode_ & kBackwards)) {
+    currentTime_ += dt;
+    if (currentTime_ > duration_) {
+      ReachEnd();
+      return;
+    }
+    for (Channel& channel : channels_)
+      if (channel.index == -1 && !channel.keys.empty() && channel.keys.front().first <= currentTime_)
+        channel.index = 0;
+    for (Channel& channel : channels_) StepForwards(channel);
+  } else {
+    currentTime_ -= dt;
+    if (currentTime_ < 0.0f) {
+      ReachStart();
+      return;
+    }
+    for (Channel& channel : channels_) {
+      const int count = int(channel.keys.size());
+      if (count >= 1 && channel.index == count && channel.keys.back().first >= currentTime_)
+        channel.index = count - 1;
+    }
+    for (Channel& channel : channels_) StepBackwards(channel);
+  }
+}
+
+void CAnimationEffector::StepForwards(Channel& channel) {
+  const int i = channel.index;
+  if (i < 0 || i >= int(channel.keys.size()) - 1) return;
+  const Key& key = channel.keys[size_t(i)];
+  const Key& next = channel.keys[size_t(i) + 1];
+  float v = key.second;
+  if (channel.smooth) v += (currentTime_ - key.first) * (next.second - key.second) / (next.first - key.first);
+  Apply(channel, v);
+  if (next.first <= currentTime_) {
+    channel.index = i + 1;
+    Apply(channel, next.second);
+  }
+}
+
+void CAnimationEffector::StepBackwards(Channel& channel) {
+  const int i = channel.index;
+  if (i <= 0 || i >= int(channel.keys.size())) return;
+  const Key& key = channel.keys[size_t(i)];
+  const Key& previous = channel.keys[size_t(i) - 1];
+  float v = key.second;
+  if (channel.smooth) v += (currentTime_ - key.first) * (previous.second - key.second) / (previous.first - key.first);
+  Apply(channel, v);
+  if (previous.first >= currentTime_) {
+    channel.index = i - 1;
+    Apply(channel, previous.second);
+  }
+}
+
+void CAnimationEffector::ReachEnd() {
+  if (mode_ & kBackAndForth) {
+    mode_ = kBackwards | kBackAndForth;
+    SetToFinish();
+    Go();
+  } else if (mode_ & kLoop) {
+    SetToStart();
+    Go();
+  } else {
+    for (Channel& channel : channels_)
+      if (!channel.keys.empty()) Apply(channel, channel.keys.back().second);
+    currentTime_ = duration_;
+    Stop();
+    if (destroysOnEnd_) Destroy();
+  }
+}
+
+void CAnimationEffector::ReachStart() {
+  if (mode_ & kBackAndForth) {
+    mode_ = kBackAndForth;
+    SetToStart();
+    Go();
+  } else if (mode_ & kLoop) {
+    SetToFinish();
+    Go();
+  } else {
+    for (Channel& channel : channels_)
+      if (!channel.keys.empty()) Apply(channel, channel.keys.front().second);
+    currentTime_ = 0.0f;
+    Stop();
+    if (destroysOnEnd_) Destroy();
+  }
+}
+
+void CAnimationEffector::ApplyX(float v) {
+  if (screenCoordinates_ & 1)
+    GetParent()->SetScrX(v);
+  else
+    GetParent()->SetX(v);
+}
+
+void CAnimationEffector::ApplyY(float v) {
+  if (screenCoordinates_ & 1)
+    GetParent()->SetScrY(v);
+  else
+    GetParent()->SetY(v);
+}
+
+void CAnimationEffector::ApplyAngle(float v) { GetParent()->SetAngle(v); }
+void CAnimationEffector::ApplyOpacity(float v) { GetParent()->SetOpacity(v); }
+void CAnimationEffector::ApplyScale(float v) { GetParent()->SetScale(v); }
+void CAnimationEffector::ApplyScaleX(float v) { GetParent()->SetScaleX(v); }
+void CAnimationEffector::ApplyScaleY(float v) { GetParent()->SetScaleY(v); }
+
+}  // namespace OrrinFramework

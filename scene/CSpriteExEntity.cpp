@@ -1,0 +1,44 @@
+#include "scene/CSpriteExEntity.h"
+
+#include "engine/velaSprite.h"
+#include "scene/ColorString.h"
+#include "scene/EntityManager.h"
+
+namespace Tamberin {
+
+CSpriteExEntity::CSpriteExEntity() = default;
+CSpriteExEntity::~CSpriteExEntity() = default;
+
+void CSpriteExEntity::Render() {
+  velaSprite* sprite = GetSprite();
+  if (!sprite || !IsVisible()) return;
+  const uint32_t remembered = sprite->GetColor(0);
+  OrrinFramework::DrawTinted(*this, *sprite, drawColor_);
+  sprite->SetVertexColor(remembered);
+}
+
+void CSpriteExEntity::SetColor(const std::string& color) { drawColor_ = ParseColorString(color); }
+
+void CSpriteExEntity::SetHotSpot(float x, float y) {
+  if (velaSprite* sprite = GetSprite()) sprite->SetHotSpot(x, y);
+}
+
+velaRect CSpriteExEntity::GetTextureRect() const {
+  const velaSprite* sprite = GetSprite();
+  if (!sprite) return velaRect();
+  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+  sprite->GetTextureRect(&x, &y, &w, &h);
+  return velaRect(x, y, w, h);
+}
+
+void CSpriteExEntity::SetTextureRect(const velaRect& rect) {
+  if (velaSprite* sprite = GetSprite()) sprite->SetSourceRect(rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
+CSpriteExEntity* CreateSpriteEntity() {
+  auto* entity = new CSpriteExEntity();
+  if (OrrinFramework::EntityManager* manager = entity->GetManager()) manager->Add(entity);
+  return entity;
+}
+
+}  // namespace Tamberin

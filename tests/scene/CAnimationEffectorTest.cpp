@@ -1,0 +1,142 @@
+// Key-frame effectors driving a plain parent entity: interpolation and steps, one key per update,
+// key preparation, the end of a track in each mode, and the channel bounds.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "scene/CAnimationEffector.h"
+
+namespace {
+
+using OrrinFramework::CAnimationEffector;
+using OrrinFramework::CEntity;
+using Keys = std::vector<std::pair<float, float>>;
+
+class CAnimationEffectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { effector.AttachTo(&parent); }
+  void TearDown() override { effector.Detach(); }
+
+  // The parent's x after each update of dt.
+  std::vector<float> Run(int updates, float dt) {
+    std::vector<float> xs;
+    for (int i = 0; i < updates; ++i) {
+      effector.Update(dt);
+      xs.push_back(parent.GetX());
+    }
+    return xs;
+  }
+
+  CEntity parent;
+  CAnimationEffector effector;
+};
+
+TEST_F(CAnimationEffectorTest, InterpolatesOrStepsBetweenKeys) {
+  effector.SetKey(CAnimationEffector::kX, 0, 0);
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.Play();
+  EXPECT_EQ((std::vector<float>{25, 50, 75, 100}), Run(4, 0.25f));
+
+  effector.SetSmoothMode(CAnimationEffector::kX, false);
+  EXPECT_FALSE(effector.IsSmoothMode(CAnimationEffector::kX));
+  effector.Play();
+  EXPECT_EQ((std::vector<float>{0, 0, 0, 100}), Run(4, 0.25f));
+}
+
+TEST_F(CAnimationEffectorTest, MovesOneKeyPerUpdateThenEndsPaused) {
+  effector.SetKey(CAnimationEffector::kX, 0, 0);
+  effector.SetKey(CAnimationEffector::kX, 0.5f, 50);
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.Play();
+  EXPECT_FALSE(effector.IsPaused());
+  EXPECT_EQ(50, Run(1, 1.0f)[0]);
+  EXPECT_FALSE(effector.IsPaused());
+  EXPECT_EQ(100, Run(1, 0.1f)[0]);
+  EXPECT_TRUE(effector.IsPaused());
+}
+
+TEST_F(CAnimationEffectorTest, PreparesKeys) {
+  effector.SetKey(CAnimationEffector::kY, 2, 5);
+  effector.SetKey(CAnimationEffector::kY, 2, 9);
+  EXPECT_EQ((Keys{{2, 9}}), effector.GetKeys(CAnimationEffector::kY));
+
+  // Clipped at 0 on the line between the neighbours, unsorted on entry.
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.SetKey(CAnimationEffector::kX, -1, 0);
+  effector.SetKey(CAnimationEffector::kX, -3, 7);
+  effector.Play();
+  EXPECT_EQ((Keys{{0, 50}, {1, 100}}), effector.GetKeys(CAnimationEffector::kX));
+  EXPECT_EQ(50, parent.GetX());
+
+  // A key at 0 drops the ones before it; a track wholly below 0 stays.
+  effector.SetKey(CAnimationEffector::kAngle, -1, 1);
+  effector.SetKey(CAnimationEffector::kAngle, 0, 2);
+  effector.SetKey(CAnimationEffector::kOpacity, -2, 0.5f);
+  effector.SetKey(CAnimationEffector::kOpacity, -1, 0.25f);
+  effector.Play();
+  EXPECT_EQ((Keys{{0, 2}}), effector.GetKeys(CAnimationEffector::kAngle));
+  EXPECT_EQ((Keys{{-2, 0.5f}, {-1, 0.25f}}), effector.GetKeys(CAnimationEffector::kOpacity));
+}
+
+TEST_F(CAnimationEffectorTest, LoopRestartsAtExactlyZero) {
+  effector.SetKey(CAnimationEffector::kX, 0, 10);
+  effector.SetKey(CAnimationEffector::kX, 1, 20);
+  effector.SetMode(CAnimationEffector::kLoop);
+  effector.Play();
+  Run(3, 0.4f);
+  EXPECT_EQ(0.0f, effector.GetCurrentTime());
+  EXPECT_EQ(10, parent.GetX());
+  EXPECT_FALSE(effector.IsPaused());
+}
+
+TEST_F(CAnimationEffectorTest, BackAndForthTurnsWithModesNineAndEight) {
+  effector.SetKey(CAnimationEffector::kScale, 0, 1);
+  effector.SetKey(CAnimationEffector::kScale, 1, 3);
+  effector.SetMode(CAnimationEffector::kBackAndForth | CAnimationEffector::kLoop);
+  effector.Play();
+  Run(3, 0.4f);
+  EXPECT_EQ(9, effector.GetMode());
+  EXPECT_EQ(1.0f, effector.GetCurrentTime());
+  EXPECT_EQ(3, parent.GetScaleX());
+  effector.Update(0.4f);
+  EXPECT_FLOAT_EQ(2.2f, parent.GetScaleY());
+  Run(2, 0.4f);
+  EXPECT_EQ(8, effector.GetMode());
+  EXPECT_EQ(1, parent.GetScaleX());
+}
+
+TEST_F(CAnimationEffectorTest, BackwardsPlayStartsAtTheEnd) {
+  effector.SetKey(CAnimationEffector::kOpacity, 0, 0);
+  effector.SetKey(CAnimationEffector::kOpacity, 1, 1);
+  effector.SetMode(CAnimationEffector::kBackwards);
+  effector.Play();
+  EXPECT_EQ(1, parent.GetOpacity());
+  effector.Update(0.25f);
+  EXPECT_EQ(0.75f, parent.GetOpacity());
+  Run(4, 0.25f);
+  EXPECT_EQ(0, parent.GetOpacity());
+  EXPECT_TRUE(effector.IsPaused());
+}
+
+TEST_F(CAnimationEffectorTest, ChannelsOutsideTheRangeAreIgnored) {
+  for (int channel : {0, 8}) {
+    effector.SetKey(channel, 1, 5);
+    effector.SetSmoothMode(channel, true);
+    EXPECT_FALSE(effector.IsSmoothMode(channel));
+  }
+  EXPECT_EQ(0, effector.GetAnimationTime());
+}
+
+TEST(CAnimationEffectorAlone, PlayWithoutParentStaysPaused) {
+  CAnimationEffector effector;
+  effector.SetKey(CAnimationEffector::kX, 1, 5);
+  effector.Play();
+  effector.Update(0.5f);
+  EXPECT_TRUE(effector.IsPaused());
+  EXPECT_EQ(0, effector.GetCurrentTime());
+  EXPECT_FALSE(effector.IsVisible());
+  EXPECT_TRUE(effector.IsActive());
+}
+
+}  // namespace
