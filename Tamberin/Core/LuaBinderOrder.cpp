@@ -50,12 +50,12 @@ const SLuaBinder kOrder[] = {
     {"BindCGameObject", nullptr},                     // 39 CGameObject
     {"BindCSoundEntity", nullptr},                    // 40 SoundEntity
     {"BindCMusicEntity", nullptr},                    // 41 MusicEntity
-    {"BindCNotificationCenter", nullptr},             // 42 CNotificationCenter, CNotification,
-                                                      //    NotificationCenterImpl; NotificationCenter
+    {"BindCNotificationCenter", &BindCNotificationCenter},  // 42 CNotificationCenter, CNotification,
+                                                          //    NotificationCenterImpl; NotificationCenter
     {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
                                                       //    the game's global functions ("Timer" too)
     {"BindCResourcePreloadManager", nullptr},         // 44 CResourcePreloadManager
-    {"BindDesktopHelpers", nullptr},                  // 45 SetSystemWallpaper, SetSystemScreenSaver,
+    {"BindDesktopHelpers", &BindDesktopHelpers},      // 45 SetSystemWallpaper, SetSystemScreenSaver,
                                                       //    SaveResourceIntoMyDocumetsFolder
     {"BindCMovieEntity", nullptr},                    // 46 MovieEntity
     {"BindCParticleSystemEntity", nullptr},           // 47 CParticleSystemEntity
