@@ -14,6 +14,7 @@
 #include "engine/velaParticleSystem.h"
 #include "engine/velaStringTable.h"
 #include "engine/velaWarpMesh.h"
+#include "scene/EntityManagerHook.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class DemoEngine final : public OrrinFramework::CEngine {
     clearColor_ = 0xFF101820;
     resourceScript_ = "data\\Resource\\main.res";
     dataFolder_ = OrrinFramework::FindWritableDataFolder("Tamberin", "");
+    SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
   }
 
   void Begin() {

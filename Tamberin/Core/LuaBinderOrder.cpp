@@ -12,7 +12,7 @@ const SLuaBinder kOrder[] = {
     {"BindTimer", &BindTimer},                        // 1  Timer
     {"BindAnimationClasses", nullptr},                // 2  Animation, CAnimation, spr
     {"BindCRenderClipper", nullptr},                  // 3  CRenderClipper
-    {"BindCEntity", nullptr},                         // 4  CEntity, CAutoRegisterEntity
+    {"BindCEntity", &BindCEntity},                    // 4  CEntity, CAutoRegisterEntity
     {"BindCSpriteExEntity", nullptr},                 // 5  Sprite
     {"BindCCompositionElement", nullptr},             // 6  CompositionElement
     {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence

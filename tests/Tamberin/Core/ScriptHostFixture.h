@@ -11,18 +11,9 @@
 #include "Tamberin/Core/CGameLog.h"
 #include "Tamberin/Core/CLuaBinderQueue.h"
 #include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/IScriptConsole.h"
-#include "TempFolder.h"
 #include "FileBytes.h"
-
-class RecordingConsole : public Tamberin::IScriptConsole {
- public:
-  void AddLine(const std::string& line) override { lines.push_back(line); }
-  void Show() override { ++shows; }
-
-  std::vector<std::string> lines;
-  int shows = 0;
-};
+#include "RecordingConsole.h"
+#include "TempFolder.h"
 
 class ScriptHostFixture : public ::testing::Test {
  protected:

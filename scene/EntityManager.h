@@ -1,0 +1,73 @@
+// Owns the registered entities: each frame it deletes the dead ones, updates the running ones and
+// lets the newly registered ones join; it draws its render list in layer, then depth, order. It
+// also keeps the active-entity stack that decides which screen is active.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Tamberin/Core/IEntityManager.h"
+#include "scene/CEntity.h"
+
+namespace OrrinFramework {
+
+class EntityManager : public IEntityManager {
+ public:
+  EntityManager();
+  // Deletes every entity it still holds, the joined ones first.
+  ~EntityManager() override;
+  EntityManager(const EntityManager&) = delete;
+  EntityManager& operator=(const EntityManager&) = delete;
+
+  // Takes ownership; the entity joins at the end of the next Update. Registering an entity the
+  // manager already holds changes nothing.
+  void Add(CEntity* entity);
+  // Gives a pending entity back to the caller.
+  void RemovePending(CEntity* entity);
+  // Deletes the dead, updates the running, lets the pending join.
+  void Update(float dt) override;
+  void Render() override;
+
+  // Kept by the entities' UpdateRenderList.
+  void AddToRenderList(CEntity* entity);
+  void RemoveFromRenderList(CEntity* entity);
+  void SortRenderList();
+  // Lower layers, and within a layer lower screen depths, come first (end up underneath).
+  static bool RenderOrderLess(const CEntity* a, const CEntity* b);
+  void RaiseResort() { resort_ = true; }
+
+  // The new top gets Activate, the old one Deactivate. A dead entity, or the top itself again,
+  // is not pushed.
+  void PushActiveEntity(CEntity* entity);
+  void RemoveActiveEntity(CEntity* entity);
+  // Null when the stack is empty.
+  CEntity* GetActiveEntity() const;
+
+  // The first joined entity whose dotted full name is the path; null for an empty path.
+  CEntity* FindByName(const std::string& path) const;
+  void DestroyEntity(CEntity* entity);
+  void DestroyByName(const std::string& path);
+
+ private:
+  friend class CEntity;
+
+  // A deleted entity leaves every list, whoever deleted it.
+  void Forget(CEntity* entity);
+  // Erases every occurrence. The caller activates.
+  void EraseFromActiveStack(CEntity* entity);
+  // Equal neighbours left behind by an erasure are one entity: keep one.
+  void CollapseNeighbours();
+  // Activates the top when it is no longer the given one.
+  void ActivateTopUnless(CEntity* previousTop);
+
+  // Joined entities; a slot is null from the deletion of its entity outside the manager's
+  // deletion phase until that phase compacts the list.
+  std::vector<CEntity*> entities_;
+  std::vector<CEntity*> renderList_;
+  std::vector<CEntity*> pending_;
+  // Top at the back.
+  std::vector<CEntity*> activeStack_;
+  bool resort_ = false;
+};
+
+}  // namespace OrrinFramework

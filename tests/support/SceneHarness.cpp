@@ -1,0 +1,129 @@
+#include "SceneHarness.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "PinLibraries.h"
+#include "SdlEvents.h"
+#include "Tamberin/Core/CScriptManager.h"
+#include "scene/EntityManagerHook.h"
+
+namespace testsupport {
+
+namespace {
+
+// The engine calls plain functions; the harness's frame runs through this one.
+std::function<void()> g_frame;
+
+bool RunFrame() {
+  if (g_frame) g_frame();
+  return true;  // one frame per System_Start
+}
+
+class HarnessEngine : public OrrinFramework::CEngine {
+ public:
+  explicit HarnessEngine(const std::string& dataFolder) {
+    dataFolder_ = dataFolder;
+    screenWidth_ = float(SceneHarness::kWidth);
+    screenHeight_ = float(SceneHarness::kHeight);
+    SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
+  }
+};
+
+}  // namespace
+
+void SceneHarness::SetUp() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // The engine object acquires this same singleton, already on services the harness can read.
+  vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
+  platform::Services services = platform::MakeDesktopServices();
+  device_ = services.graphics;
+  vela->UseServices(services);
+  vela->SetAppFolder(folder.Path());
+  std::ofstream(folder / "app.ini") << "[SYSTEM]\nWindowed=1\n";
+
+  engine = std::make_unique<HarnessEngine>(folder.Path());
+  ASSERT_TRUE(engine->Initialize()) << vela->System_GetLastError();
+  PinLoadedLibraries();
+  vela->State_SetBool(velaBool_RunUnfocused, true);
+  vela->State_SetFunc(velaFunc_Frame, RunFrame);
+  windowId_ = SDL_GetWindowID(static_cast<SDL_Window*>(vela->State_GetWindow(velaHwnd_Window)));
+  Frame(0.0f);  // the window's own start-up events
+
+  Tamberin::CScriptManager::Instance()->SetConsole(&console_);
+  RunLua(
+      "calls = {} "
+      "function record(...) "
+      "  local parts = {} "
+      "  for i = 1, select('#', ...) do parts[i] = tostring(select(i, ...)) end "
+      "  calls[#calls + 1] = table.concat(parts, ' ') "
+      "end");
+}
+
+void SceneHarness::TearDown() {
+  Tamberin::CScriptManager::Instance()->SetConsole(nullptr);
+  g_frame = nullptr;
+  SDL_SetModState(KMOD_NONE);
+  engine.reset();
+  if (vela) vela->System_Release();
+}
+
+void SceneHarness::Frame(float dt) {
+  g_frame = [this, dt] { Manager().Update(dt); };
+  ASSERT_TRUE(vela->System_Start());
+  g_frame = nullptr;
+  engine->RenderCallback();
+  screenRead_ = false;
+}
+
+void SceneHarness::MouseMove(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.windowID = windowId_;
+  event.motion.x = x;
+  event.motion.y = y;
+  Push(event);
+}
+
+void SceneHarness::MouseButton(bool down, int x, int y) { Push(ButtonEvent(windowId_, down, SDL_BUTTON_LEFT, x, y)); }
+
+void SceneHarness::Key(bool down, SDL_Keycode key, SDL_Scancode scancode) {
+  Push(KeyEvent(windowId_, down, key, scancode));
+}
+
+uint32_t SceneHarness::Pixel(int x, int y) {
+  if (!screenRead_) {
+    int width = 0, height = 0;
+    EXPECT_TRUE(device_->ReadBackBuffer(&screen_, &width, &height));
+    EXPECT_EQ(kWidth, width);
+    EXPECT_EQ(kHeight, height);
+    screenRead_ = true;
+  }
+  return screen_.at(size_t(y) * kWidth + size_t(x));
+}
+
+OrrinFramework::EntityManager& SceneHarness::Manager() const {
+  return *dynamic_cast<OrrinFramework::EntityManager*>(engine->GetEntityManager());
+}
+
+void SceneHarness::RunLua(const std::string& code) { Tamberin::CScriptManager::Instance()->DoString(code); }
+
+std::vector<std::string> SceneHarness::Recorded() {
+  lua_State* L = Tamberin::CScriptManager::Instance()->GetState();
+  std::vector<std::string> lines;
+  lua_getglobal(L, "calls");
+  for (int i = 1; lua_istable(L, -1); ++i) {
+    lua_rawgeti(L, -1, i);
+    const char* line = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    if (!line) break;
+    lines.push_back(line);
+  }
+  lua_pop(L, 1);
+  return lines;
+}
+
+void SceneHarness::Push(SDL_Event event) { EXPECT_EQ(1, SDL_PushEvent(&event)); }
+
+}  // namespace testsupport

@@ -1,0 +1,66 @@
+// The scene layer running for real, headless: the engine object started on the desktop services
+// (SDL offscreen, Mesa llvmpipe) at 1024x768 with its entity manager. Each Frame pumps the
+// injected mouse and key events through the engine's loop, updates the entity manager by a fixed
+// time step and renders through the engine object's render callback; the back buffer is read back
+// for pixel probes. Scripts run on the process's script host with every bound class; their
+// record(...) calls append one line each (the arguments as text, space-separated) to the table
+// "calls", which Recorded reads back, and the Lua errors shown in the console are kept.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingConsole.h"
+#include "TempFolder.h"
+#include "Tamberin/Core/CEngine.h"
+#include "engine/VELA_Impl.h"
+#include "scene/EntityManager.h"
+
+namespace testsupport {
+
+class SceneHarness : public ::testing::Test {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 768;
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // One frame: events, the manager's update by dt, the engine object's render callback.
+  void Frame(float dt = kFrameTime);
+  // Queued for the next frame; positions in logical pixels.
+  void MouseMove(int x, int y);
+  void MouseButton(bool down, int x, int y);
+  void Key(bool down, SDL_Keycode key, SDL_Scancode scancode);
+  // The last rendered frame, ARGB.
+  uint32_t Pixel(int x, int y);
+
+  OrrinFramework::EntityManager& Manager() const;
+
+  void RunLua(const std::string& code);
+  // The lines recorded since the test began.
+  std::vector<std::string> Recorded();
+  // The error lines the script host showed in the console.
+  const std::vector<std::string>& LuaErrors() const { return console_.lines; }
+
+  std::unique_ptr<OrrinFramework::CEngine> engine;
+  VELA_Impl* vela = nullptr;
+  TempFolder folder;
+
+ private:
+  void Push(SDL_Event event);
+
+  std::shared_ptr<platform::GraphicsDevice> device_;
+  uint32_t windowId_ = 0;
+  RecordingConsole console_;
+  std::vector<uint32_t> screen_;
+  bool screenRead_ = false;
+};
+
+}  // namespace testsupport
