@@ -31,7 +31,7 @@ const SLuaBinder kOrder[] = {
     {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
     {"BindCScreenEntity", nullptr},                   // 21 ScreenEntity
     {"BindCScreenEx", nullptr},                       // 22 ButtonListener, ListboxListener, CScreenEx
-    {"BindConsole", nullptr},                         // 23 Console
+    {"BindConsole", &BindConsole},                    // 23 Console
     {"BindCMovieScreen", nullptr},                    // 24 MovieScreen
     {"BindCLogoScreen", nullptr},                     // 25 LogoScreen
     {"BindCScreenController", nullptr},               // 26 ScreentController
