@@ -177,6 +177,10 @@ velaResHandle RParticle::Get(velaResourceCatalog* catalog) {
 void RParticle::Free() { system_.reset(); }
 
 velaResHandle RDistort::Get(velaResourceCatalog* catalog) {
+  if (!mesh_ && !velaWarpMesh::SizeFits(cols, rows)) {
+    vela_->System_WriteLog("Distortion %s: a mesh of %d x %d vertices is too large.", name.c_str(), cols, rows);
+    return 0;
+  }
   if (!mesh_) {
     mesh_ = std::make_unique<velaWarpMesh>(cols, rows);
     mesh_->SetTexture(catalog->FetchTexture(quad.texture.c_str(), resgroup));

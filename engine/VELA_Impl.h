@@ -153,6 +153,8 @@ class VELA_Impl final : public VELA {
 
   // The cursor shown over the window (the application's own cursors).
   void System_SetCursor(platform::CursorHandle cursor);
+  // The window facility itself, for the application's cursor and desktop queries.
+  platform::Window& GetWindow() { return *services_.window; }
 
   // Internal operations other engine parts and tests reach.
   void PostError(const std::string& message);

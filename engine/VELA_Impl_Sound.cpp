@@ -5,7 +5,7 @@
 bool VELA_Impl::InitSound() {
   if (!soundEnabled_ || sound_.Loaded()) return true;
   sound_.Start(*services_.sound, sampleRate_);
-  sound_.ApplyVolumes(effectVolume_, streamVolume_);
+  sound_.ApplyVolumes(effectVolume_, musicVolume_, streamVolume_);
   return true;
 }
 
@@ -18,19 +18,28 @@ velaVoice VELA_Impl::Sample_PlayWithParams(velaSample sample, int volume, int pa
   return sound_.SamplePlayWithParams(sample, volume, pan, pitch, loop);
 }
 
-// Tracker modules cannot be decoded here: none ever loads, so every module operation finds nothing.
 velaModule VELA_Impl::Module_Load(const void* data, uint32_t size) { return sound_.ModuleLoad(data, size); }
-void VELA_Impl::Module_Unload(velaModule) {}
-velaVoice VELA_Impl::Module_Play(velaModule, bool, int, int, int) { return 0; }
-void VELA_Impl::Module_SetAmplify(velaVoice, int) {}
-int VELA_Impl::Module_GetAmplify(velaVoice) { return -1; }
-int VELA_Impl::Module_GetLength(velaModule) { return -1; }
-void VELA_Impl::Module_SetPos(velaVoice, int, int) {}
-bool VELA_Impl::Module_GetPos(velaVoice, int*, int*) { return false; }
-void VELA_Impl::Module_SetInstrVolume(velaVoice, int, int) {}
-int VELA_Impl::Module_GetInstrVolume(velaVoice, int) { return -1; }
-void VELA_Impl::Module_SetChannelVolume(velaVoice, int, int) {}
-int VELA_Impl::Module_GetChannelVolume(velaVoice, int) { return -1; }
+void VELA_Impl::Module_Unload(velaModule music) { sound_.ModuleUnload(music); }
+velaVoice VELA_Impl::Module_Play(velaModule music, bool loop, int volume, int order, int row) {
+  return sound_.ModulePlay(music, loop, volume, order, row);
+}
+void VELA_Impl::Module_SetAmplify(velaVoice music, int amplify) { sound_.ModuleSetAmplify(music, amplify); }
+int VELA_Impl::Module_GetAmplify(velaVoice music) { return sound_.ModuleGetAmplify(music); }
+int VELA_Impl::Module_GetLength(velaModule music) { return sound_.ModuleGetLength(music); }
+void VELA_Impl::Module_SetPos(velaVoice music, int order, int row) { sound_.ModuleSetPos(music, order, row); }
+bool VELA_Impl::Module_GetPos(velaVoice music, int* order, int* row) { return sound_.ModuleGetPos(music, order, row); }
+void VELA_Impl::Module_SetInstrVolume(velaVoice music, int instrument, int volume) {
+  sound_.ModuleSetInstrVolume(music, instrument, volume);
+}
+int VELA_Impl::Module_GetInstrVolume(velaVoice music, int instrument) {
+  return sound_.ModuleGetInstrVolume(music, instrument);
+}
+void VELA_Impl::Module_SetChannelVolume(velaVoice music, int channel, int volume) {
+  sound_.ModuleSetChannelVolume(music, channel, volume);
+}
+int VELA_Impl::Module_GetChannelVolume(velaVoice music, int channel) {
+  return sound_.ModuleGetChannelVolume(music, channel);
+}
 
 velaStream VELA_Impl::Stream_Open(const void* data, uint32_t size) { return sound_.StreamOpen(data, size); }
 void VELA_Impl::Stream_Close(velaStream stream) { sound_.StreamClose(stream); }

@@ -108,14 +108,15 @@ void VELA_Impl::State_SetInt(velaIntState state, int value) {
       break;
     case velaInt_EffectVolume:
       effectVolume_ = value;
-      sound_.ApplyVolumes(effectVolume_, streamVolume_);
+      sound_.ApplyVolumes(effectVolume_, musicVolume_, streamVolume_);
       break;
     case velaInt_MusicVolume:
       musicVolume_ = value;
+      sound_.ApplyVolumes(effectVolume_, musicVolume_, streamVolume_);
       break;
     case velaInt_StreamVolume:
       streamVolume_ = value;
-      sound_.ApplyVolumes(effectVolume_, streamVolume_);
+      sound_.ApplyVolumes(effectVolume_, musicVolume_, streamVolume_);
       break;
     case velaInt_FrameRate: {
       if (SceneOpen()) return;

@@ -18,7 +18,10 @@ velaTexture VELA_Impl::Texture_FromFile(const char* data, uint32_t size, bool mi
   const uint8_t* bytes = fetched ? static_cast<const uint8_t*>(fetched) : reinterpret_cast<const uint8_t*>(data);
   std::string error;
   const velaTexture texture = textures_.CreateFromMemory(bytes, size, mipmaps, &error);
-  if (!texture) PostError(error);
+  if (!texture) {
+    PostError(error);
+    if (fetched) log_.WriteLine(std::string("  ") + data);
+  }
   if (fetched) Resource_Discard(fetched);
   return texture;
 }

@@ -60,7 +60,7 @@ bool velaReadDds(const uint8_t* data, size_t size, int maxDimension, velaImage* 
   if (Read32(data, 112) & kCubeMapOrVolume) return false;
   const uint32_t height = Read32(data, 12);
   const uint32_t width = Read32(data, 16);
-  if (width == 0 || height == 0 || width > uint32_t(maxDimension) || height > uint32_t(maxDimension)) return false;
+  if (!velaImageSizeFits(width, height, maxDimension)) return false;
 
   velaImage result;
   result.width = int(width);
@@ -83,7 +83,8 @@ bool velaReadDds(const uint8_t* data, size_t size, int maxDimension, velaImage* 
     const int h = result.height >> level ? result.height >> level : 1;
     const size_t bytes = platform::LevelBytes(result.format, w, h);
     if (bytes > size - offset) return false;
-    std::vector<uint32_t> words(bytes / 4);
+    velaImageLevel words = velaImageLevel::Allocate(bytes / 4);
+    if (words.size() != bytes / 4) return false;
     std::memcpy(words.data(), data + offset, bytes);
     offset += bytes;
     if (!platform::IsCompressed(result.format)) {

@@ -10,5 +10,6 @@
 
 // True when the buffer starts with the DDS signature.
 bool velaIsDds(const uint8_t* data, size_t size);
-// False when the bytes are no DDS image this reader takes or a side exceeds maxDimension.
+// False when the bytes are no DDS image this reader takes or its size does not fit
+// velaImageSizeFits with maxDimension.
 bool velaReadDds(const uint8_t* data, size_t size, int maxDimension, velaImage* image);

@@ -1,6 +1,7 @@
 // Turns image file bytes into a velaImage: DDS through our own reader, everything else (PNG, JPEG,
 // BMP, TGA and the rest stb_image knows) through stb_image, as 32-bit pixels with alpha. Safe on
-// any bytes; sides above maxDimension are refused before anything is allocated for them.
+// any bytes; a size that does not fit velaImageSizeFits (sides up to maxDimension) is refused
+// from the header, before anything is allocated for it.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "engine/velaPaths.h"
 
+#include <filesystem>
+
 #include "platform/Paths.h"
 
 bool velaIsAbsoluteName(const char* name) {
@@ -16,4 +18,14 @@ std::string velaUpperCase(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return text;
+}
+
+std::string velaFileIdentity(const std::string& fullPath) {
+  const std::string resolved = platform::ResolvePath(fullPath);
+  std::error_code error;
+  if (platform::PathExists(resolved)) {
+    const std::filesystem::path canonical = std::filesystem::canonical(resolved, error);
+    if (!error) return canonical.string();
+  }
+  return velaUpperCase(std::filesystem::path(resolved).lexically_normal().string());
 }

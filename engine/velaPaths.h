@@ -13,3 +13,8 @@ std::string velaFullPath(const std::string& appFolder, const char* name);
 
 // ASCII letters upper-cased; other bytes unchanged.
 std::string velaUpperCase(std::string text);
+
+// One name for a file however it is spelt: its canonical path when it exists on disk, else the
+// path with separators made the system's, "." and ".." resolved and letters upper-cased, the way
+// packs match names.
+std::string velaFileIdentity(const std::string& fullPath);

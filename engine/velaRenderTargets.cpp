@@ -15,7 +15,7 @@ velaTarget velaRenderTargets::Create(int width, int height, bool depth, platform
   Target target;
   target.width = textures_.SurfaceSide(width);
   target.height = textures_.SurfaceSide(height);
-  const platform::DeviceTexture texture = device_ && width > 0 && height > 0
+  const platform::DeviceTexture texture = device_ && textures_.SizeFits(width, height)
                                               ? MakeTexture(target.width, target.height, format)
                                               : 0;
   if (!texture) {

@@ -1,9 +1,26 @@
 #include "engine/velaResourceCatalog.h"
 
+#include <new>
+
 #include "engine/ResDrawDescriptors.h"
 #include "engine/ResFileDescriptors.h"
 #include "engine/VELA.h"
 #include "engine/velaStringTable.h"
+
+namespace {
+
+// Running out of memory while a resource is made counts as failing to make it.
+template <typename Make>
+auto Guarded(VELA* vela, const char* name, Make make) -> decltype(make()) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    vela->System_WriteLog("Out of memory creating resource %s.", name);
+    return decltype(make())();
+  }
+}
+
+}  // namespace
 
 velaResourceCatalog::velaResourceCatalog(const char* scriptName) : vela_(velaAcquireInternal()) {
   ParseScript(scriptName);
@@ -40,7 +57,7 @@ bool velaResourceCatalog::LoadGroup(int group) {
     // Newest first; creating a resource may declare others on the fly, so walk by index.
     for (size_t i = list.size(); ok && i-- > 0;) {
       ResDesc* descriptor = list[i].get();
-      if (group == 0 || descriptor->resgroup == group) ok = descriptor->Get(this) != 0;
+      if (group == 0 || descriptor->resgroup == group) ok = Make(*descriptor) != 0;
     }
   }
   return ok;
@@ -85,14 +102,18 @@ std::unique_ptr<ResDesc> velaResourceCatalog::NewDescriptor(int kind) {
 
 velaResHandle velaResourceCatalog::GetDeclared(int kind, const char* name) {
   ResDesc* descriptor = FindDescriptor(kind, name);
-  return descriptor ? descriptor->Get(this) : 0;
+  return descriptor ? Make(*descriptor) : 0;
+}
+
+velaResHandle velaResourceCatalog::Make(ResDesc& descriptor) {
+  return Guarded(vela_, descriptor.name.c_str(), [&] { return descriptor.Get(this); });
 }
 
 template <typename Desc, typename Handle, typename Create>
 Handle velaResourceCatalog::FetchFile(int kind, const char* name, int group, Handle Desc::*slot, Create create) {
   if (!name) return Handle();
   if (FindDescriptor(kind, name)) return Handle(GetDeclared(kind, name));
-  const Handle resource = create(name);
+  const Handle resource = Guarded(vela_, name, [&] { return create(name); });
   if (resource) {
     auto descriptor = std::make_unique<Desc>();
     descriptor->name = name;
@@ -157,7 +178,7 @@ velaStringTable* velaResourceCatalog::FetchStringTable(const char* name, int gro
   auto descriptor = std::make_unique<RStringTable>();
   descriptor->name = descriptor->filename = name ? name : "";
   descriptor->resgroup = group;
-  velaStringTable* table = reinterpret_cast<velaStringTable*>(descriptor->Get(this));
+  velaStringTable* table = reinterpret_cast<velaStringTable*>(Make(*descriptor));
   AddDescriptor(RES_STRTABLE, std::move(descriptor));
   return table;
 }

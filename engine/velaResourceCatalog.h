@@ -67,6 +67,8 @@ class velaResourceCatalog {
 
  private:
   velaResHandle GetDeclared(int kind, const char* name);
+  // The descriptor's resource; running out of memory counts as failing to make it.
+  velaResHandle Make(ResDesc& descriptor);
   // The declared resource of a file kind, or else the file loaded now and declared on the fly.
   template <typename Desc, typename Handle, typename Create>
   Handle FetchFile(int kind, const char* name, int group, Handle Desc::*slot, Create create);

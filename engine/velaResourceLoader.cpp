@@ -8,14 +8,22 @@ bool velaResourceLoader::Attach(const std::string& path, const char* password) {
   const std::string key = velaUpperCase(path);
   {
     std::lock_guard<std::mutex> lock(fetchLock_);
-    if (packs_.Contains(key)) return false;
+    if (packs_.Contains(key)) return Refuse(path, "already attached");
   }
+  // A pack whose directory cannot be read whole would serve nothing: refuse it now.
   platform::ZipArchive archive;
-  if (!archive.Open(path)) return false;
+  std::string error;
+  if (!archive.Open(path, &error) || !archive.CheckDirectory(&error)) return Refuse(path, error);
   std::lock_guard<std::mutex> lock(fetchLock_);
-  if (packs_.Contains(key)) return false;
+  if (packs_.Contains(key)) return Refuse(path, "already attached");
   packs_.Add(path, key, password ? password : "");
   return true;
+}
+
+bool velaResourceLoader::Refuse(const std::string& path, const std::string& reason) {
+  log_.PostError("Can't attach pack: " + path);
+  log_.WriteLine("  " + reason);
+  return false;
 }
 
 void velaResourceLoader::Detach(const std::string& path) {

@@ -14,7 +14,8 @@ class velaResourceLoader {
  public:
   explicit velaResourceLoader(velaLog& log) : log_(log) {}
 
-  // False when a pack of that path is attached already or the file is not a zip archive.
+  // False, with the reason logged, when a pack of that path is attached already or the file is
+  // not a zip archive whose directory reads whole.
   bool Attach(const std::string& path, const char* password);
   void Detach(const std::string& path);
   void DetachAll();
@@ -25,6 +26,7 @@ class velaResourceLoader {
 
  private:
   void* Fail(const char* name, const std::string& reason);
+  bool Refuse(const std::string& path, const std::string& reason);
 
   velaLog& log_;
   std::mutex fetchLock_;

@@ -3,10 +3,15 @@
 #include <string>
 
 #include "engine/VELA.h"
+#include "engine/velaPaths.h"
 #include "engine/velaResourceCatalog.h"
 #include "engine/velaScriptTokenizer.h"
 
 namespace {
+
+// Deeper chains of includes are refused: a script that includes itself under ever new names
+// must not recurse without end.
+constexpr int kMaxIncludeDepth = 32;
 
 bool IsResourceKeyword(int token) { return token >= TTRES__FIRST && token <= TTRES__LAST; }
 bool IsParameterKeyword(int token) { return token >= TTPAR__FIRST && token <= TTPAR__LAST; }
@@ -66,15 +71,21 @@ void ParseResource(velaResourceCatalog* catalog, velaScriptTokenizer& tokenizer,
   catalog->AddDescriptor(kind, std::move(descriptor));
 }
 
-}  // namespace
-
-void ParseScriptFile(velaResourceCatalog* catalog, velaScriptTokenizer* includer, const char* scriptName) {
-  const std::string name = scriptName ? scriptName : "";
-  if (catalog->FindDescriptor(RES_SCRIPT, name.c_str())) {
+// Parses one script; depth counts the includes that led to it.
+void ParseScriptAt(velaResourceCatalog* catalog, velaScriptTokenizer* includer, const std::string& name, int depth) {
+  VELA* vela = velaAcquireInternal();
+  // Every spelling of one file (letter case, separators, "." and "..") counts as that file.
+  const std::string identity = velaFileIdentity(vela->Resource_FullPath(name.c_str()));
+  if (catalog->FindDescriptor(RES_SCRIPT, identity.c_str())) {
     if (includer) includer->PostError("Script ", " already has been parsed.");
+    vela->System_Release();
     return;
   }
-  VELA* vela = velaAcquireInternal();
+  if (depth > kMaxIncludeDepth) {
+    includer->PostError("Script ", " is included too deeply; it is not parsed.");
+    vela->System_Release();
+    return;
+  }
   uint32_t size = 0;
   void* text = vela->Resource_Fetch(name.c_str(), &size);
   if (!text) {
@@ -87,15 +98,14 @@ void ParseScriptFile(velaResourceCatalog* catalog, velaScriptTokenizer* includer
   }
 
   std::unique_ptr<ResDesc> script = velaResourceCatalog::NewDescriptor(RES_SCRIPT);
-  script->name = name;
+  script->name = identity;
   catalog->AddDescriptor(RES_SCRIPT, std::move(script));
   {
     velaScriptTokenizer tokenizer(name.c_str(), static_cast<const char*>(text), size);
     for (int token = tokenizer.NextToken(); token != TTEND; token = tokenizer.NextToken()) {
       if (token == TTRES_INCLUDE) {
         tokenizer.NextToken();
-        const std::string included = tokenizer.Text();
-        ParseScriptFile(catalog, &tokenizer, included.c_str());
+        ParseScriptAt(catalog, &tokenizer, tokenizer.Text(), depth + 1);
       } else if (IsResourceKeyword(token)) {
         ParseResource(catalog, tokenizer, token - TTRES__FIRST);
       } else {
@@ -106,4 +116,10 @@ void ParseScriptFile(velaResourceCatalog* catalog, velaScriptTokenizer* includer
   }
   vela->Resource_Discard(text);
   vela->System_Release();
+}
+
+}  // namespace
+
+void ParseScriptFile(velaResourceCatalog* catalog, velaScriptTokenizer* includer, const char* scriptName) {
+  ParseScriptAt(catalog, includer, scriptName ? scriptName : "", 0);
 }

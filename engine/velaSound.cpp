@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -58,10 +59,10 @@ void velaSound::Stop() {
   streams_.clear();
 }
 
-void velaSound::ApplyVolumes(int effect, int stream) {
-  // Tracker modules never load here, so the music volume has nothing to apply to.
+void velaSound::ApplyVolumes(int effect, int music, int stream) {
   if (!backEnd_) return;
   backEnd_->SetGroupVolume(platform::SoundBackEnd::Group::Samples, Level(effect));
+  backEnd_->SetGroupVolume(platform::SoundBackEnd::Group::Music, Level(music));
   backEnd_->SetGroupVolume(platform::SoundBackEnd::Group::Streams, Level(stream));
 }
 
@@ -76,7 +77,12 @@ velaSample velaSound::SampleLoad(const void* data, uint32_t size) {
   if (!bytes.data()) return 0;
   using Failure = platform::SoundBackEnd::SampleFailure;
   Failure failure = Failure::None;
-  const velaSample sample = backEnd_->LoadSample(bytes.data(), bytes.size(), kSampleVoices, &failure);
+  velaSample sample = 0;
+  try {
+    sample = backEnd_->LoadSample(bytes.data(), bytes.size(), kSampleVoices, &failure);
+  } catch (const std::bad_alloc&) {
+    failure = Failure::NoMemory;
+  }
   if (failure == Failure::NoMemory) log_.PostError("Can't create sound effect: Not enough memory");
   if (failure == Failure::NotFinished) log_.PostError("Can't create sound effect");
   return sample;
@@ -106,11 +112,71 @@ velaVoice velaSound::SamplePlayWithParams(velaSample sample, int volume, int pan
 
 velaModule velaSound::ModuleLoad(const void* data, uint32_t size) {
   if (!backEnd_) return 0;
+  // The module is read whole now: a fetched file is given back at once.
   const Bytes bytes(files_, data, size);
   if (!bytes.data()) return 0;
-  // No tracker module decoder exists here.
-  log_.PostError("Can't load music");
-  return 0;
+  velaModule module = 0;
+  try {
+    module = backEnd_->LoadModule(bytes.data(), bytes.size());
+  } catch (const std::bad_alloc&) {
+    module = 0;
+  }
+  if (!module) log_.PostError("Can't load music");
+  return module;
+}
+
+void velaSound::ModuleUnload(velaModule module) {
+  if (backEnd_) backEnd_->FreeModule(module);
+}
+
+velaVoice velaSound::ModulePlay(velaModule module, bool loop, int volume, int order, int row) {
+  if (!backEnd_ || backEnd_->ModuleOrders(module) < 0) return 0;
+  int currentOrder = 0;
+  int currentRow = 0;
+  backEnd_->ModulePosition(module, &currentOrder, &currentRow);
+  backEnd_->SetModulePosition(module, order == -1 ? currentOrder : order, row == -1 ? currentRow : row);
+  backEnd_->SetVolume(module, Level(volume));
+  backEnd_->SetPan(module, 0.0f);
+  backEnd_->SetLoop(module, loop);
+  backEnd_->Play(module, false);
+  return module;
+}
+
+void velaSound::ModuleSetAmplify(velaModule module, int amplify) {
+  if (backEnd_) backEnd_->SetModuleAmplify(module, amplify);
+}
+
+int velaSound::ModuleGetAmplify(velaModule module) { return backEnd_ ? backEnd_->ModuleAmplify(module) : -1; }
+
+int velaSound::ModuleGetLength(velaModule module) { return backEnd_ ? backEnd_->ModuleOrders(module) : -1; }
+
+void velaSound::ModuleSetPos(velaModule module, int order, int row) {
+  if (backEnd_) backEnd_->SetModulePosition(module, order, row);
+}
+
+bool velaSound::ModuleGetPos(velaModule module, int* order, int* row) {
+  int heardOrder = 0;
+  int heardRow = 0;
+  if (!backEnd_ || !backEnd_->ModulePosition(module, &heardOrder, &heardRow)) return false;
+  if (order) *order = heardOrder;
+  if (row) *row = heardRow;
+  return true;
+}
+
+void velaSound::ModuleSetInstrVolume(velaModule module, int instrument, int volume) {
+  if (backEnd_) backEnd_->SetModuleInstrumentVolume(module, instrument, volume);
+}
+
+int velaSound::ModuleGetInstrVolume(velaModule module, int instrument) {
+  return backEnd_ ? backEnd_->ModuleInstrumentVolume(module, instrument) : -1;
+}
+
+void velaSound::ModuleSetChannelVolume(velaModule module, int channel, int volume) {
+  if (backEnd_) backEnd_->SetModuleChannelVolume(module, channel, volume);
+}
+
+int velaSound::ModuleGetChannelVolume(velaModule module, int channel) {
+  return backEnd_ ? backEnd_->ModuleChannelVolume(module, channel) : -1;
 }
 
 velaStream velaSound::StreamOpen(const void* data, uint32_t size) {
@@ -118,7 +184,14 @@ velaStream velaSound::StreamOpen(const void* data, uint32_t size) {
   if (noSound_) return kNoSoundHandle;
   Bytes bytes(files_, data, size);
   if (!bytes.data()) return 0;
-  const velaStream stream = backEnd_->OpenStream(bytes.data(), bytes.size());
+  velaStream stream = 0;
+  try {
+    // Room in the list first: nothing may fail once the stream exists.
+    streams_.reserve(streams_.size() + 1);
+    stream = backEnd_->OpenStream(bytes.data(), bytes.size());
+  } catch (const std::bad_alloc&) {
+    stream = 0;
+  }
   if (!stream) {
     log_.PostError("Can't load stream");
     return 0;

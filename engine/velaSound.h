@@ -1,7 +1,8 @@
 // The engine's own sound path over the platform's sound back end: files named instead of given
-// are fetched and given back, failures are reported, the no-sound mode answers with handle 1, and
-// everything answers "nothing" while sound is not loaded. Volumes run 0-100, pans -100 to 100, and
-// pitches are factors of a voice's own frequency.
+// are fetched and given back, failures are reported, the no-sound mode answers samples and streams
+// with handle 1 (modules load all the same and never play), and everything answers "nothing" while
+// sound is not loaded. Volumes run 0-100, pans -100 to 100, and pitches are factors of a voice's own
+// frequency. A module's handle is its voice too.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class velaSound {
   void Start(platform::SoundBackEnd& backEnd, int sampleRate);
   // Frees everything, then gives back the streams' fetched files.
   void Stop();
-  void ApplyVolumes(int effect, int stream);
+  void ApplyVolumes(int effect, int music, int stream);
   // Moves the voices' slides on.
   void Advance(uint32_t milliseconds);
 
@@ -32,6 +33,18 @@ class velaSound {
   velaVoice SamplePlay(velaSample sample);
   velaVoice SamplePlayWithParams(velaSample sample, int volume, int pan, float pitch, bool loop);
   velaModule ModuleLoad(const void* data, uint32_t size);
+  void ModuleUnload(velaModule module);
+  // Order or row -1 keeps the current one.
+  velaVoice ModulePlay(velaModule module, bool loop, int volume, int order, int row);
+  void ModuleSetAmplify(velaModule module, int amplify);
+  int ModuleGetAmplify(velaModule module);
+  int ModuleGetLength(velaModule module);
+  void ModuleSetPos(velaModule module, int order, int row);
+  bool ModuleGetPos(velaModule module, int* order, int* row);
+  void ModuleSetInstrVolume(velaModule module, int instrument, int volume);
+  int ModuleGetInstrVolume(velaModule module, int instrument);
+  void ModuleSetChannelVolume(velaModule module, int channel, int volume);
+  int ModuleGetChannelVolume(velaModule module, int channel);
   velaStream StreamOpen(const void* data, uint32_t size);
   void StreamClose(velaStream stream);
   velaVoice StreamStart(velaStream stream, bool loop, int volume);

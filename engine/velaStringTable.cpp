@@ -52,7 +52,7 @@ void velaStringTable::Parse(const char* text, size_t size, const char* fileName)
     skipSpace();
     if (pos >= size) return;
     if (text[pos] == ';') {
-      while (pos < size && text[pos] != '\n') ++pos;
+      while (pos < size && text[pos] != '\n' && text[pos] != '\r') ++pos;
       continue;
     }
 

@@ -57,7 +57,7 @@ velaTextureTable::Entry* velaTextureTable::Find(velaTexture texture) {
 
 velaTexture velaTextureTable::CreateEmpty(int width, int height) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!OnDeviceThread() || width <= 0 || height <= 0) return 0;
+  if (!OnDeviceThread() || !SizeFits(width, height)) return 0;
   Entry entry;
   entry.desc.width = SurfaceSide(width);
   entry.desc.height = SurfaceSide(height);
@@ -92,7 +92,7 @@ velaTexture velaTextureTable::CreateFromMemory(const uint8_t* data, size_t size,
   return 0;
 }
 
-int32_t velaTextureTable::TryCreate(const velaImage& image, PixelFormat wanted, bool mipmaps, velaTexture* texture) {
+int32_t velaTextureTable::TryCreate(velaImage& image, PixelFormat wanted, bool mipmaps, velaTexture* texture) {
   const PixelFormat format = wanted == PixelFormat::Unknown ? image.format : wanted;
   // Pixels without alpha already read as opaque, so they pass for A8R8G8B8; blocks do not convert.
   if (format != image.format && !(format == PixelFormat::A8R8G8B8 && image.format == PixelFormat::X8R8G8B8))
@@ -116,7 +116,7 @@ int32_t velaTextureTable::TryCreate(const velaImage& image, PixelFormat wanted, 
   if (OnDeviceThread()) {
     if (!Upload(entry, image)) return velaResultNotAvailable;
   } else {
-    entry.pending = std::make_unique<velaImage>(image);
+    entry.pending = std::make_unique<velaImage>(std::move(image));
   }
   *texture = Insert(std::move(entry));
   return velaResultOk;
@@ -129,7 +129,7 @@ bool velaTextureTable::Upload(Entry& entry, const velaImage& image) {
   for (size_t level = 0; level < levels; ++level) {
     const int width = LevelSide(image.width, int(level));
     const int height = LevelSide(image.height, int(level));
-    const std::vector<uint32_t>& pixels = image.levels[level];
+    const velaImageLevel& pixels = image.levels[level];
     if (platform::IsCompressed(entry.desc.format)) {
       if (!device_->WriteCompressed(entry.device, int(level), pixels.data(),
                                     platform::LevelBytes(entry.desc.format, width, height))) {

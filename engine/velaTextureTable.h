@@ -27,8 +27,8 @@ class velaTextureTable {
   // Releases every texture.
   void Detach();
 
-  // An empty A8R8G8B8 texture of one level; 0 when the device refuses or when called away from
-  // the device's thread.
+  // An empty A8R8G8B8 texture of one level; 0 when the size does not fit velaImageSizeFits, the
+  // device refuses or when called away from the device's thread.
   velaTexture CreateEmpty(int width, int height);
   // Decodes an image file in memory; on failure returns 0 and the message.
   velaTexture CreateFromMemory(const uint8_t* data, size_t size, bool mipmaps, std::string* error);
@@ -51,6 +51,8 @@ class velaTextureTable {
   platform::DeviceTexture Resolve(velaTexture texture);
   // A side as the device makes it: rounded up to a power of two when it has to be.
   int SurfaceSide(int side) const;
+  // True for a texture size the device takes and velaImageSizeFits allows.
+  bool SizeFits(int width, int height) const { return velaImageSizeFits(width, height, caps_.maxTextureSize); }
 
  private:
   struct Entry {
@@ -68,7 +70,8 @@ class velaTextureTable {
     int lockRect[4] = {0, 0, 0, 0};
   };
 
-  int32_t TryCreate(const velaImage& image, platform::PixelFormat wanted, bool mipmaps, velaTexture* texture);
+  // On success away from the device's thread the image is moved into the entry.
+  int32_t TryCreate(velaImage& image, platform::PixelFormat wanted, bool mipmaps, velaTexture* texture);
   bool Upload(Entry& entry, const velaImage& image);
   velaTexture Insert(Entry entry);
   Entry* Find(velaTexture texture);

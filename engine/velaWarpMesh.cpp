@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
-velaWarpMesh::velaWarpMesh(int cols, int rows) : rows_(std::max(rows, 1)), cols_(std::max(cols, 1)) {
+bool velaWarpMesh::SizeFits(int cols, int rows) {
+  return int64_t(std::max(cols, 1)) * int64_t(std::max(rows, 1)) <= kMaxVertices;
+}
+
+velaWarpMesh::velaWarpMesh(int cols, int rows)
+    : rows_(SizeFits(cols, rows) ? std::max(rows, 1) : 1), cols_(SizeFits(cols, rows) ? std::max(cols, 1) : 1) {
   quad_.blend = BLEND_COLORMUL | BLEND_ALPHABLEND | BLEND_ZWRITE;
   velaQuadVertex blank{};
   blank.z = 0.5f;

@@ -17,7 +17,14 @@ enum velaWarpReference {
 
 class velaWarpMesh {
  public:
-  // Fewer than one column or row counts as one; a mesh of one column or row draws nothing.
+  // The most vertices a mesh may have: larger grids are refused (a script's numbers are not
+  // trusted with gigabytes).
+  static constexpr int64_t kMaxVertices = int64_t(1) << 20;
+  // True when the grid, fewer than one column or row counting as one, has at most kMaxVertices.
+  static bool SizeFits(int cols, int rows);
+
+  // Fewer than one column or row counts as one; a mesh of one column or row draws nothing. A grid
+  // that does not fit is made 1 x 1.
   velaWarpMesh(int cols, int rows);
 
   void SetTexture(velaTexture texture) { quad_.tex = texture; }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <strings.h>
 
 namespace platform {
@@ -65,11 +66,14 @@ std::string ResolvePath(std::string_view path) {
 
 bool PathExists(std::string_view path) { return Exists(ResolvePath(path)); }
 
-std::vector<FolderEntry> ListFolder(std::string_view folder) {
+std::vector<FolderEntry> ListFolder(std::string_view folder, std::error_code* error) {
   std::vector<FolderEntry> entries;
   std::string resolved = ResolvePath(folder);
   DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
-  if (!dir) return entries;
+  if (!dir) {
+    if (error) *error = std::error_code(errno, std::generic_category());
+    return entries;
+  }
   if (!resolved.empty() && resolved.back() != '/') resolved += '/';
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -24,8 +25,8 @@ std::string ResolvePath(std::string_view path);
 
 bool PathExists(std::string_view path);
 
-// The entries of a folder ("." and ".." left out), sorted by name; empty when it cannot be read.
-// Links count as what they point to.
-std::vector<FolderEntry> ListFolder(std::string_view folder);
+// The entries of a folder ("." and ".." left out), sorted by name; empty when it cannot be read,
+// and then *error (when given) says why. Links count as what they point to.
+std::vector<FolderEntry> ListFolder(std::string_view folder, std::error_code* error = nullptr);
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // The engine's own sound output: samples decoded whole and played by a few voices each, streams
-// decoded while they play, each voice's volume, pan and frequency with slides towards new ones,
-// and output-wide group volumes, pause and stop. Handles are 32-bit ids, unique among samples,
-// voices and streams, 0 = none; an unknown or stale id finds nothing, so the call does nothing and
-// answers 0, false or -1. Volumes run 0 to 1, pans -1 (left) to 1 (right), frequencies are frames
+// and tracker modules decoded while they play, each voice's volume, pan and frequency with slides
+// towards new ones, and output-wide group volumes, pause and stop. Handles are 32-bit ids, unique
+// among samples, voices, streams and modules, 0 = none and never 1 (the engine's answer when there
+// is no output); an unknown or stale id finds nothing, so the call does nothing and answers 0,
+// false or -1. Volumes run 0 to 1, pans -1 (left) to 1 (right), frequencies are frames
 // per second and times seconds.
 #pragma once
 
@@ -15,12 +16,12 @@ namespace platform {
 class SoundBackEnd {
  public:
   // Voices whose volume is scaled by one output-wide volume.
-  enum class Group { Samples, Streams };
+  enum class Group { Samples, Streams, Music };
 
   enum class SampleFailure {
     None,
     Undecodable,
-    NoMemory,     // the decoded sound does not fit the output's memory
+    NoMemory,     // the decoded sound would be absurdly long or does not fit the output's memory
     NotFinished,  // the output refused the decoded frames
   };
 
@@ -57,7 +58,29 @@ class SoundBackEnd {
   virtual uint32_t OpenStream(const void* data, size_t size) = 0;
   virtual void FreeStream(uint32_t stream) = 0;
 
-  // Voices: a sample's or a stream.
+  // A tracker module read from the bytes, which may go once this returns; 0 when they are none.
+  // With an output its handle is its voice too; without one it loads all the same and never plays.
+  virtual uint32_t LoadModule(const void* data, size_t size) = 0;
+  virtual void FreeModule(uint32_t module) = 0;
+  // The number of orders; -1 for no module.
+  virtual int ModuleOrders(uint32_t module) = 0;
+  // To a row of an order, dropping what is queued so it is heard at once; no note rings on from
+  // before. A place outside the module is ignored.
+  virtual void SetModulePosition(uint32_t module, int order, int row) = 0;
+  // The order and row being heard, or where the module starts when nothing is; false for no module
+  // or one that has played to its end.
+  virtual bool ModulePosition(uint32_t module, int* order, int* row) = 0;
+  // 0-100; 50 is the module's own level.
+  virtual void SetModuleAmplify(uint32_t module, int amplify) = 0;
+  virtual int ModuleAmplify(uint32_t module) = 0;
+  // 0-100 each; the getters give what was set (100 at first), -1 outside the module.
+  virtual void SetModuleChannelVolume(uint32_t module, int channel, int volume) = 0;
+  virtual int ModuleChannelVolume(uint32_t module, int channel) = 0;
+  // Heard from the instrument's next note on.
+  virtual void SetModuleInstrumentVolume(uint32_t module, int instrument, int volume) = 0;
+  virtual int ModuleInstrumentVolume(uint32_t module, int instrument) = 0;
+
+  // Voices: a sample's, a stream or a module.
   virtual void Play(uint32_t voice, bool restart) = 0;
   // Keeps the position.
   virtual void Pause(uint32_t voice) = 0;

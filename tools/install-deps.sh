@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libegl-mesa0 libegl1 libgl1-mesa-dri
   libstb-dev
-  libopenal-dev libsndfile1-dev
+  libopenal-dev libsndfile1-dev libxmp-dev
   liblua5.1-0-dev
   libboost-dev libboost-thread-dev
   libtinyxml-dev
@@ -61,7 +61,11 @@ if ! ls "$src_root"/luabind-*/CMakeLists.txt >/dev/null 2>&1; then
     as_root apt-get update -qq || die "apt-get update (deb-src) failed"
   fi
   rm -rf "$src_root" && mkdir -p "$src_root"
-  (cd "$src_root" && apt-get source -qq luabind >/dev/null 2>&1) || die "apt-get source luabind failed"
+  # Quiet on success; on failure apt's own message (no network, no deb-src entry) is what helps.
+  if ! apt_output=$(cd "$src_root" && apt-get source -qq luabind 2>&1); then
+    printf '%s\n' "$apt_output" >&2
+    die "apt-get source luabind failed (apt's message above)"
+  fi
 fi
 src=$(ls -d "$src_root"/luabind-*/ | head -n 1)
 

@@ -1,6 +1,7 @@
 #include "Tamberin/Core/CAudioManager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/audio/AudioLibrary.h"
 
@@ -78,13 +79,18 @@ template <class Track>
 bool CAudioManager::Load(std::vector<std::unique_ptr<Track>>& tracks, const std::string& name,
                          const std::string& file, float volume, bool streaming) {
   if (!device_) return true;
-  const platform::OutputStreamPtr stream =
-      platform::AdrOpenSound(device_, platform::AdrOpenSampleSource(file.c_str()), streaming);
-  if (!stream) return false;
-  auto track = std::make_unique<Track>(name, stream, this);
-  track->SetVolume(volume);
-  tracks.push_back(std::move(track));
-  return true;
+  try {
+    const platform::OutputStreamPtr stream =
+        platform::AdrOpenSound(device_, platform::AdrOpenSampleSource(file.c_str()), streaming);
+    if (!stream) return false;
+    auto track = std::make_unique<Track>(name, stream, this);
+    track->SetVolume(volume);
+    tracks.push_back(std::move(track));
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The file asked for more memory than there is: it loads no more than a broken one.
+    return false;
+  }
 }
 
 bool CAudioManager::LoadSound(const std::string& name, const std::string& file, float volume) {

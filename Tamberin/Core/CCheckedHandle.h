@@ -2,7 +2,8 @@
 // entities on its own schedule). Every object of a class with a `const CLifeline& GetLifeline()`
 // is handed to Lua inside a CCheckedHandle instead of as a bare pointer, so a call through a
 // reference that outlived its object raises the Lua error "object was deleted" instead of
-// touching freed memory. Include this header before binding or pushing such classes.
+// touching freed memory. The script host's header includes this one, so every file that binds or
+// pushes objects through the host sees the same converters.
 #pragma once
 
 #include <luabind/detail/make_instance.hpp>

@@ -16,6 +16,9 @@ extern "C" {
 #include <string>
 #include <utility>
 
+// Every user of the host hands objects to Lua through the same converters: those of classes with a
+// lifeline go as checked handles.
+#include "Tamberin/Core/CCheckedHandle.h"
 #include "Tamberin/Core/CLuaBinderQueue.h"
 
 namespace Tamberin {

@@ -54,7 +54,7 @@ const SLuaBinder kOrder[] = {
                                                           //    NotificationCenterImpl; NotificationCenter
     {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
                                                       //    the game's global functions ("Timer" too)
-    {"BindCResourcePreloadManager", nullptr},         // 44 CResourcePreloadManager
+    {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager
     {"BindDesktopHelpers", &BindDesktopHelpers},      // 45 SetSystemWallpaper, SetSystemScreenSaver,
                                                       //    SaveResourceIntoMyDocumetsFolder
     {"BindCMovieEntity", nullptr},                    // 46 MovieEntity

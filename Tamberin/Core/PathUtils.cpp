@@ -51,6 +51,14 @@ std::string ExtractFilePath(const std::string& path) {
 
 bool FileExists(const std::string& path) { return platform::PathExists(path); }
 
+bool ResourceFileExists(const std::string& name) {
+  VELA* vela = velaAcquireInternal();
+  // Copied at once: the engine's path buffer is shared.
+  const std::string full = vela->Resource_FullPath(name.c_str());
+  vela->System_Release();
+  return FileExists(full);
+}
+
 std::string ToLowerPath(const std::string& path) {
   std::string lower = path;
   for (char& c : lower) {

@@ -15,6 +15,9 @@ std::string ExtractFileName(const std::string& path);
 // The generic form without the leaf ("a/b" for "a\b\c.png").
 std::string ExtractFilePath(const std::string& path);
 bool FileExists(const std::string& path);
+// Whether a resource name (relative to the program's folder, as the engine reads it) names a file
+// or folder on disk.
+bool ResourceFileExists(const std::string& name);
 // Native form, lower-cased: the key texture caches use.
 std::string ToLowerPath(const std::string& path);
 

@@ -1,7 +1,6 @@
 #include "Tamberin/Core/SToolInfo.h"
 
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 
 #include "Tamberin/Core/GlobalTexts.h"
@@ -31,6 +30,14 @@ std::string NativeJoin(const std::string& folder, const std::string& name) {
   return path;
 }
 
+// A folder that is missing, is a file or cannot be read is an error, not an empty list.
+std::vector<platform::FolderEntry> ListOrThrow(const std::string& folder) {
+  std::error_code error;
+  std::vector<platform::FolderEntry> entries = platform::ListFolder(folder, &error);
+  if (error) throw std::filesystem::filesystem_error("cannot list the tools folder", folder, error);
+  return entries;
+}
+
 }  // namespace
 
 std::vector<SToolInfo>& ParseToolsDirectory(const std::string& folder) {
@@ -41,14 +48,11 @@ std::vector<SToolInfo>& ParseToolsDirectory(const std::string& folder, const std
                                             const std::string& windowSuffix) {
   static std::vector<SToolInfo> tools;
   tools.clear();
-  if (!platform::PathExists(folder))
-    throw std::filesystem::filesystem_error("tools folder not found", folder, std::make_error_code(std::errc::no_such_file_or_directory));
-
-  for (const platform::FolderEntry& tool : platform::ListFolder(folder)) {
+  for (const platform::FolderEntry& tool : ListOrThrow(folder)) {
     if (!tool.folder) continue;
     const std::string toolFolder = NativeJoin(folder, tool.name);
     SToolInfo info;
-    for (const platform::FolderEntry& file : platform::ListFolder(toolFolder)) {
+    for (const platform::FolderEntry& file : ListOrThrow(toolFolder)) {
       if (file.folder) continue;
       const std::string base = ExtractFileName(file.name);
       const std::string path = NativeJoin(toolFolder, file.name);

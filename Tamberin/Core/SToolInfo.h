@@ -15,7 +15,8 @@ struct SToolInfo {
 
 // Each tool is a folder holding its icon files; a tool needs both an inventory and a window icon
 // (file base names ending in the suffixes, compared ignoring case) to be listed. The returned
-// list is refilled by every scan. A folder that does not exist throws a filesystem error.
+// list is refilled by every scan. A folder that cannot be listed (missing, a file, unreadable)
+// throws a filesystem error.
 std::vector<SToolInfo>& ParseToolsDirectory(const std::string& folder);
 std::vector<SToolInfo>& ParseToolsDirectory(const std::string& folder, const std::string& invSuffix,
                                             const std::string& windowSuffix);

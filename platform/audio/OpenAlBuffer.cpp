@@ -1,6 +1,5 @@
 #include "platform/audio/OpenAlBuffer.h"
 
-#include <climits>
 #include <vector>
 
 namespace platform {
@@ -8,10 +7,16 @@ namespace platform {
 namespace {
 
 constexpr size_t kDecodeFrames = 16384;
-// One OpenAL buffer holds at most INT_MAX bytes.
-constexpr size_t kMaxFrames = INT_MAX / (2 * sizeof(float));
+// Over six minutes at 44.1 kHz, 128 MiB of stereo floats: no sound held whole is longer, and a
+// small, highly compressed file must not make us decode gigabytes.
+constexpr size_t kMaxFrames = size_t(1) << 24;
 
 std::vector<float> DecodeWhole(SampleSource& source, bool* tooLong) {
+  // The header's claim is refused before anything is allocated; a header that lies is caught below.
+  if (source.getLength() > int64_t(kMaxFrames)) {
+    *tooLong = true;
+    return {};
+  }
   source.reset();
   std::vector<float> stereo;
   size_t frames = 0;

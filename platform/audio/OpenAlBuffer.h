@@ -15,7 +15,7 @@ class OpenAlBuffer {
   // Why a buffer could not be made.
   enum class Failure {
     None,
-    NoMemory,     // too long for one buffer, or the device had no buffer left
+    NoMemory,     // absurdly long, or the device had no buffer left
     NotFinished,  // the device refused the decoded frames
   };
 

@@ -1,9 +1,9 @@
 #include "platform/audio/OpenAlSoundBackEnd.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/audio/OpenAlSound.h"
-#include "platform/audio/OpenAlStream.h"
 
 namespace platform {
 
@@ -21,6 +21,7 @@ bool OpenAlSoundBackEnd::Open(int sampleRate) {
 void OpenAlSoundBackEnd::Close() {
   // Streams stop before anything else goes: the audio thread reads their callers' bytes.
   voices_.clear();
+  modules_.clear();
   samples_.clear();
   device_.reset();
   outputPaused_ = false;
@@ -31,7 +32,7 @@ std::string OpenAlSoundBackEnd::DeviceName() { return device_ ? device_->Name() 
 void OpenAlSoundBackEnd::SetGroupVolume(Group group, float volume) {
   GroupVolume(group) = std::clamp(volume, 0.0f, 1.0f);
   for (auto& [handle, entry] : voices_)
-    if (GroupOf(entry) == group) entry.voice.SetGroupVolume(GroupVolume(group));
+    if (entry.group == group) entry.voice.SetGroupVolume(GroupVolume(group));
 }
 
 void OpenAlSoundBackEnd::PauseOutput() {
@@ -89,7 +90,8 @@ uint32_t OpenAlSoundBackEnd::SampleVoice(uint32_t handle) {
   std::shared_ptr<OpenAlSound> sound = OpenAlSound::Open(device_, sample.buffer);
   if (!sound) return 0;
   const uint32_t voice = NewHandle();
-  voices_.emplace(voice, Voice{OpenAlVoice(sound, sample.buffer->rate(), GroupVolume(Group::Samples)), handle});
+  voices_.emplace(voice,
+                  Voice{OpenAlVoice(sound, sample.buffer->rate(), GroupVolume(Group::Samples)), Group::Samples, handle});
   sample.voices.push_back(voice);
   return voice;
 }
@@ -110,13 +112,99 @@ uint32_t OpenAlSoundBackEnd::OpenStream(const void* data, size_t size) {
   std::shared_ptr<OpenAlStream> stream = OpenAlStream::Open(device_, std::move(source));
   if (!stream) return 0;
   const uint32_t handle = NewHandle();
-  voices_.emplace(handle, Voice{OpenAlVoice(stream, rate, GroupVolume(Group::Streams)), 0});
+  voices_.emplace(handle, Voice{OpenAlVoice(stream, rate, GroupVolume(Group::Streams)), Group::Streams, 0});
   return handle;
 }
 
 void OpenAlSoundBackEnd::FreeStream(uint32_t stream) {
   auto found = voices_.find(stream);
-  if (found != voices_.end() && found->second.sample == 0) voices_.erase(found);
+  if (found != voices_.end() && found->second.group == Group::Streams) voices_.erase(found);
+}
+
+uint32_t OpenAlSoundBackEnd::LoadModule(const void* data, size_t size) {
+  Module module{ModuleSource::Load(data, size), nullptr};
+  if (!module.source) return 0;
+  const uint32_t handle = NewHandle();
+  if (device_) {
+    module.stream = OpenAlStream::Open(device_, module.source);
+    if (!module.stream) return 0;
+    voices_.emplace(handle, Voice{OpenAlVoice(module.stream, ModuleSource::kRate, GroupVolume(Group::Music)),
+                                  Group::Music, 0});
+  }
+  modules_.emplace(handle, std::move(module));
+  return handle;
+}
+
+void OpenAlSoundBackEnd::FreeModule(uint32_t module) {
+  if (!modules_.erase(module)) return;
+  voices_.erase(module);
+}
+
+template <class Result, class Use>
+Result OpenAlSoundBackEnd::OnModule(uint32_t module, Result none, Use use) {
+  auto found = modules_.find(module);
+  if (found == modules_.end()) return none;
+  std::optional<OpenAlDevice::Lock> lock;
+  if (device_) lock.emplace(*device_);
+  return use(*found->second.source);
+}
+
+template <class Use>
+void OpenAlSoundBackEnd::OnModule(uint32_t module, Use use) {
+  OnModule(module, 0, [&](ModuleSource& source) {
+    use(source);
+    return 0;
+  });
+}
+
+int OpenAlSoundBackEnd::ModuleOrders(uint32_t module) {
+  return OnModule(module, -1, [](ModuleSource& source) { return source.Orders(); });
+}
+
+void OpenAlSoundBackEnd::SetModulePosition(uint32_t module, int order, int row) {
+  if (!OnModule(module, false, [&](ModuleSource& source) { return source.HasPosition(order, row); })) return;
+  Module& entry = modules_.at(module);
+  if (!entry.stream) {
+    entry.source->SeekRow(order, row);
+    return;
+  }
+  entry.stream->Jump([&](StreamSource&) { return entry.source->SeekRow(order, row); });
+}
+
+bool OpenAlSoundBackEnd::ModulePosition(uint32_t module, int* order, int* row) {
+  auto found = modules_.find(module);
+  if (found == modules_.end()) return false;
+  const int64_t mark = found->second.stream
+                           ? found->second.stream->HeardMark()
+                           : OnModule(module, int64_t(-1), [](ModuleSource& source) { return source.Mark(); });
+  if (mark < 0) return false;
+  *order = static_cast<int>(mark / ModuleSource::kMarkRow);
+  *row = static_cast<int>(mark % ModuleSource::kMarkRow);
+  return true;
+}
+
+void OpenAlSoundBackEnd::SetModuleAmplify(uint32_t module, int amplify) {
+  OnModule(module, [&](ModuleSource& source) { source.SetAmplify(amplify); });
+}
+
+int OpenAlSoundBackEnd::ModuleAmplify(uint32_t module) {
+  return OnModule(module, -1, [](ModuleSource& source) { return source.Amplify(); });
+}
+
+void OpenAlSoundBackEnd::SetModuleChannelVolume(uint32_t module, int channel, int volume) {
+  OnModule(module, [&](ModuleSource& source) { source.SetChannelVolume(channel, volume); });
+}
+
+int OpenAlSoundBackEnd::ModuleChannelVolume(uint32_t module, int channel) {
+  return OnModule(module, -1, [&](ModuleSource& source) { return source.ChannelVolume(channel); });
+}
+
+void OpenAlSoundBackEnd::SetModuleInstrumentVolume(uint32_t module, int instrument, int volume) {
+  OnModule(module, [&](ModuleSource& source) { source.SetInstrumentVolume(instrument, volume); });
+}
+
+int OpenAlSoundBackEnd::ModuleInstrumentVolume(uint32_t module, int instrument) {
+  return OnModule(module, -1, [&](ModuleSource& source) { return source.InstrumentVolume(instrument); });
 }
 
 void OpenAlSoundBackEnd::Play(uint32_t voice, bool restart) {
@@ -181,7 +269,8 @@ bool OpenAlSoundBackEnd::IsSliding(uint32_t voice) {
 }
 
 uint32_t OpenAlSoundBackEnd::NewHandle() {
-  if (nextHandle_ == 0) ++nextHandle_;
+  // 0 is none and 1 the engine's handle for no output, also after the count wraps.
+  if (nextHandle_ < 2) nextHandle_ = 2;
   return nextHandle_++;
 }
 

@@ -1,5 +1,5 @@
 // The engine's sound back end over OpenAL: samples are buffers shared by the sources of their
-// voices, streams are refilled by the device's audio thread. It changes nothing the device's other
+// voices, streams and modules are refilled by the device's audio thread. It changes nothing the device's other
 // users share, so it sits beside the application's audio on the one default device.
 #pragma once
 
@@ -10,7 +10,9 @@
 
 #include "platform/SoundBackEnd.h"
 #include "platform/audio/OpenAlBuffer.h"
+#include "platform/audio/ModuleSource.h"
 #include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/OpenAlStream.h"
 #include "platform/audio/OpenAlVoice.h"
 
 namespace platform {
@@ -42,6 +44,18 @@ class OpenAlSoundBackEnd final : public SoundBackEnd {
   uint32_t OpenStream(const void* data, size_t size) override;
   void FreeStream(uint32_t stream) override;
 
+  uint32_t LoadModule(const void* data, size_t size) override;
+  void FreeModule(uint32_t module) override;
+  int ModuleOrders(uint32_t module) override;
+  void SetModulePosition(uint32_t module, int order, int row) override;
+  bool ModulePosition(uint32_t module, int* order, int* row) override;
+  void SetModuleAmplify(uint32_t module, int amplify) override;
+  int ModuleAmplify(uint32_t module) override;
+  void SetModuleChannelVolume(uint32_t module, int channel, int volume) override;
+  int ModuleChannelVolume(uint32_t module, int channel) override;
+  void SetModuleInstrumentVolume(uint32_t module, int instrument, int volume) override;
+  int ModuleInstrumentVolume(uint32_t module, int instrument) override;
+
   void Play(uint32_t voice, bool restart) override;
   void Pause(uint32_t voice) override;
   void Stop(uint32_t voice) override;
@@ -65,13 +79,23 @@ class OpenAlSoundBackEnd final : public SoundBackEnd {
   };
   struct Voice {
     OpenAlVoice voice;
-    uint32_t sample;  // 0 for a stream
+    Group group;
+    uint32_t sample;  // 0 for a stream or a module
+  };
+  struct Module {
+    std::shared_ptr<ModuleSource> source;
+    std::shared_ptr<OpenAlStream> stream;  // null without an output
   };
 
-  static Group GroupOf(const Voice& voice) { return voice.sample ? Group::Samples : Group::Streams; }
-  float& GroupVolume(Group group) { return groupVolume_[group == Group::Samples ? 0 : 1]; }
+  float& GroupVolume(Group group) { return groupVolume_[static_cast<int>(group)]; }
   uint32_t NewHandle();
   OpenAlVoice* Find(uint32_t voice);
+  // Runs `use` on the module's source under the device's lock, which the audio thread renders it
+  // under; `none` for no module.
+  template <class Result, class Use>
+  Result OnModule(uint32_t module, Result none, Use use);
+  template <class Use>
+  void OnModule(uint32_t module, Use use);
   // The voice that gives its place to a new one: the oldest that is done, else the oldest.
   uint32_t Victim(const Sample& sample);
 
@@ -79,8 +103,9 @@ class OpenAlSoundBackEnd final : public SoundBackEnd {
   std::shared_ptr<OpenAlDevice> device_;
   std::map<uint32_t, Sample> samples_;
   std::map<uint32_t, Voice> voices_;
-  uint32_t nextHandle_ = 1;
-  float groupVolume_[2] = {1.0f, 1.0f};  // samples, streams
+  std::map<uint32_t, Module> modules_;
+  uint32_t nextHandle_ = 2;
+  float groupVolume_[3] = {1.0f, 1.0f, 1.0f};  // by Group
   bool outputPaused_ = false;
 };
 

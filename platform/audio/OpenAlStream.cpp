@@ -13,13 +13,14 @@ constexpr size_t kBufferFrames = 8192;
 
 }  // namespace
 
-OpenAlStream::OpenAlStream(std::shared_ptr<OpenAlDevice> device, SampleSourcePtr source)
+OpenAlStream::OpenAlStream(std::shared_ptr<OpenAlDevice> device, std::shared_ptr<StreamSource> source)
     : OpenAlOutput(std::move(device)), source_(std::move(source)), scratch_(2 * kBufferFrames) {
   int channels = 0;
   source_->getFormat(channels, rate_);
 }
 
-std::shared_ptr<OpenAlStream> OpenAlStream::Open(std::shared_ptr<OpenAlDevice> device, SampleSourcePtr source) {
+std::shared_ptr<OpenAlStream> OpenAlStream::Open(std::shared_ptr<OpenAlDevice> device,
+                                                 std::shared_ptr<StreamSource> source) {
   std::shared_ptr<OpenAlStream> stream(new OpenAlStream(std::move(device), std::move(source)));
   if (!stream->source() || !stream->CreateBuffers()) return nullptr;
   return stream;
@@ -27,7 +28,7 @@ std::shared_ptr<OpenAlStream> OpenAlStream::Open(std::shared_ptr<OpenAlDevice> d
 
 bool OpenAlStream::CreateBuffers() {
   OpenAlDevice::Lock lock(device());
-  source_->reset();
+  source_->seek(0);
   alGetError();
   ALuint buffers[kBufferCount] = {};
   alGenBuffers(kBufferCount, buffers);
@@ -56,7 +57,7 @@ void OpenAlStream::play() {
     alSourcePlay(source());
     return;
   }
-  if (Ended()) Rewind(0);
+  if (Ended()) Rewind([](StreamSource& source) { return source.seek(0); });
   UnqueueFinished();
   QueueFreeBuffers();
   alSourcePlay(source());
@@ -76,12 +77,24 @@ bool OpenAlStream::isPlaying() {
 void OpenAlStream::reset() { SetPosition(0); }
 
 void OpenAlStream::SetPosition(int frame) {
+  Jump([frame](StreamSource& source) { return source.seek(frame); });
+}
+
+void OpenAlStream::Jump(const std::function<int64_t(StreamSource&)>& move) {
   OpenAlDevice::Lock lock(device());
   wantPlaying_ = wantPlaying_ && !Ended();
-  Rewind(frame);
+  Rewind(move);
   if (!wantPlaying_) return;
   QueueFreeBuffers();
   alSourcePlay(source());
+}
+
+int64_t OpenAlStream::HeardMark() {
+  OpenAlDevice::Lock lock(device());
+  if (Ended()) return -1;
+  int64_t into = 0;
+  const Queued* heard = Heard(&into);
+  return heard ? heard->mark : source_->Mark();
 }
 
 void OpenAlStream::setRepeat(bool repeat) {
@@ -94,17 +107,9 @@ int OpenAlStream::getLength() { return static_cast<int>(std::min<int64_t>(source
 int OpenAlStream::getPosition() {
   OpenAlDevice::Lock lock(device());
   if (Ended()) return 0;
-  ALint offset = 0;
-  alGetSourcei(source(), AL_SAMPLE_OFFSET, &offset);
-  int64_t position = decodePosition_;
-  int64_t into = offset;
-  for (const Queued& queued : queued_) {
-    if (into < queued.frames) {
-      position = queued.start + into;
-      break;
-    }
-    into -= queued.frames;
-  }
+  int64_t into = 0;
+  const Queued* heard = Heard(&into);
+  int64_t position = heard ? heard->start + into : decodePosition_;
   // A buffer that spans the loop point counts on past the last frame.
   const int64_t length = source_->getLength();
   if (length > 0) position %= length;
@@ -125,13 +130,23 @@ void OpenAlStream::Refill() {
 
 bool OpenAlStream::Ended() const { return decodedToEnd_ && SourceState() == AL_STOPPED; }
 
-void OpenAlStream::Rewind(int64_t frame) {
+const OpenAlStream::Queued* OpenAlStream::Heard(int64_t* into) const {
+  ALint offset = 0;
+  alGetSourcei(source(), AL_SAMPLE_OFFSET, &offset);
+  *into = offset;
+  for (const Queued& queued : queued_) {
+    if (*into < queued.frames) return &queued;
+    *into -= queued.frames;
+  }
+  return nullptr;
+}
+
+void OpenAlStream::Rewind(const std::function<int64_t(StreamSource&)>& move) {
   alSourceRewind(source());
   alSourcei(source(), AL_BUFFER, 0);
   for (const Queued& queued : queued_) free_.push_back(queued.buffer);
   queued_.clear();
-  source_->seek(frame);
-  decodePosition_ = frame;
+  decodePosition_ = move(*source_);
   decodedToEnd_ = false;
 }
 
@@ -148,7 +163,7 @@ void OpenAlStream::UnqueueFinished() {
 
 void OpenAlStream::QueueFreeBuffers() {
   while (!free_.empty()) {
-    Queued queued{free_.back(), 0, 0};
+    Queued queued{free_.back(), 0, 0, 0};
     if (!FillBuffer(queued.buffer, &queued)) return;
     alSourceQueueBuffers(source(), 1, &queued.buffer);
     free_.pop_back();
@@ -158,6 +173,7 @@ void OpenAlStream::QueueFreeBuffers() {
 
 bool OpenAlStream::FillBuffer(ALuint buffer, Queued* queued) {
   queued->start = decodePosition_;
+  queued->mark = source_->Mark();
   size_t filled = 0;
   bool rewound = false;
   decodedToEnd_ = false;
@@ -174,8 +190,7 @@ bool OpenAlStream::FillBuffer(ALuint buffer, Queued* queued) {
       decodedToEnd_ = true;
       break;
     }
-    source_->reset();
-    decodePosition_ = 0;
+    decodePosition_ = source_->LoopBack();
     rewound = true;
   }
   if (filled == 0) return false;

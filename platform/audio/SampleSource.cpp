@@ -107,6 +107,9 @@ size_t SampleSource::readStereo(float* stereo, size_t frames) {
 
 void SampleSource::reset() { seek(0); }
 
-void SampleSource::seek(int64_t frame) { sf_seek(file_, frame, SEEK_SET); }
+int64_t SampleSource::seek(int64_t frame) {
+  sf_seek(file_, frame, SEEK_SET);
+  return frame;
+}
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/StreamSource.h"
+
 struct sf_private_tag;
 
 namespace platform {
@@ -15,28 +17,28 @@ namespace platform {
 class SampleSource;
 using SampleSourcePtr = std::shared_ptr<SampleSource>;
 
-class SampleSource {
+class SampleSource final : public StreamSource {
  public:
   // Null when the file is missing or is not audio libsndfile can decode.
   static SampleSourcePtr Open(const char* filename);
   // The same over `size` bytes that the caller keeps unchanged while the source lives.
   static SampleSourcePtr OpenMemory(const void* data, size_t size);
-  ~SampleSource();
+  ~SampleSource() override;
   SampleSource(const SampleSource&) = delete;
   SampleSource& operator=(const SampleSource&) = delete;
 
   // The file's own channel count and frames per second.
-  void getFormat(int& channelCount, int& sampleRate) const;
+  void getFormat(int& channelCount, int& sampleRate) const override;
   // Frames as the file's header gives them.
-  int64_t getLength() const;
+  int64_t getLength() const override;
 
   // Decodes up to `frames` frames into `stereo` (2 floats per frame); returns how many were
   // decoded, fewer only at the end of the file or where it cannot be decoded further.
-  size_t readStereo(float* stereo, size_t frames);
+  size_t readStereo(float* stereo, size_t frames) override;
   // Back to the first frame.
   void reset();
   // To frame `frame` (within the length).
-  void seek(int64_t frame);
+  int64_t seek(int64_t frame) override;
 
  private:
   struct MemoryFile;

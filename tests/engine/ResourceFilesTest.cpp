@@ -133,14 +133,33 @@ TEST_F(ResourceFilesTest, ADamagedMemberFailsWithoutTryingTheDisk) {
   EXPECT_NE(std::string::npos, Log().find("CRC mismatch")) << Log();
 }
 
-TEST_F(ResourceFilesTest, AttachRefusesDuplicatesAndNonArchives) {
-  Pack("pack.zip", {{"a", "a", false, ""}});
+TEST_F(ResourceFilesTest, AttachRefusesDuplicatesAndNonArchivesAndSaysWhy) {
+  Pack("pack.zip", {{"a", "a", false, ""}, {"b", "b", false, ""}});
   Disk("notes.zip", "not a zip at all");
+  // The end record counts one entry more than the directory holds.
+  std::string damaged = testsupport::ReadBytes(TempPath("pack.zip"));
+  const size_t end = damaged.rfind("PK\x05\x06");
+  damaged[end + 8] = damaged[end + 10] = 3;
+  Disk("damaged.zip", damaged);
   EXPECT_TRUE(vela->Pack_Attach("pack.zip", nullptr));
-  EXPECT_FALSE(vela->Pack_Attach("pack.zip", "other"));
-  EXPECT_FALSE(vela->Pack_Attach("PACK.ZIP", nullptr)) << "the same file by its upper-cased path";
-  EXPECT_FALSE(vela->Pack_Attach("notes.zip", nullptr));
-  EXPECT_FALSE(vela->Pack_Attach("missing.zip", nullptr));
+  EXPECT_TRUE(LogLines().empty()) << Log();
+  const std::string folder = vela->Resource_FullPath(nullptr);
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case refused[] = {
+      {"pack.zip", "already attached"},
+      {"PACK.ZIP", "already attached"},  // the same file by its upper-cased path
+      {"notes.zip", "not a zip archive (no readable end record)"},
+      {"missing.zip", "file not found"},
+      {"damaged.zip", "the directory is damaged (read 2 of 3 entries)"},
+  };
+  for (const Case& c : refused) {
+    vela->State_SetText(velaText_LogFile, "test.log");
+    EXPECT_FALSE(vela->Pack_Attach(c.name, nullptr)) << c.name;
+    EXPECT_EQ("Can't attach pack: " + folder + c.name + "\n  " + c.reason + "\n", Log()) << c.name;
+  }
   EXPECT_FALSE(vela->Pack_Attach(nullptr, nullptr));
 
   // A pack that vanishes from the disk is skipped.

@@ -8,9 +8,10 @@
 #include <functional>
 
 #include "AudioFiles.h"
-#include "TempFolder.h"
 #include "EngineFixture.h"
 #include "LoopbackRender.h"
+#include "ModuleFiles.h"
+#include "TempFolder.h"
 
 // The sanitizers' count of heap bytes in use; absent without them.
 extern "C" __attribute__((weak)) size_t __sanitizer_get_current_allocated_bytes();
@@ -51,9 +52,13 @@ class SoundTest : public EngineFixture {
     return Rms(heard, channel, 2048, 8192);
   }
 
-  void WithoutOutputDevice() {
+  // No output device until `*present` turns true.
+  void WithoutOutputDevice(const bool* present = nullptr) {
     vela->UseServices({nullptr, nullptr, nullptr, nullptr,
-                       std::make_shared<platform::OpenAlSoundBackEnd>([](int) { return nullptr; })});
+                       std::make_shared<platform::OpenAlSoundBackEnd>([this, present](int sampleRate) {
+                         speakers = present && *present ? platform::OpenAlLoopbackDevice::Open(sampleRate) : nullptr;
+                         return speakers;
+                       })});
   }
 };
 
@@ -126,14 +131,52 @@ TEST_F(SoundTest, WithoutAnOutputDeviceLoadsGiveHandleOneAndTheRestIsHarmless) {
   vela->Stream_Close(1);
   vela->Sample_Unload(1);
 
-  const std::string song = "a module";
-  EXPECT_EQ(0u, vela->Module_Load(song.data(), uint32_t(song.size())));
+  // A module is read all the same: its own facts answer, it only never sounds.
+  const std::string song = testsupport::WriteMod({});
+  const velaModule music = vela->Module_Load(song.data(), uint32_t(song.size()));
+  EXPECT_NE(0u, music);
+  EXPECT_NE(1u, music);
+  EXPECT_EQ(2, vela->Module_GetLength(music));
+  vela->Module_SetAmplify(music, 70);
+  EXPECT_EQ(70, vela->Module_GetAmplify(music));
+  EXPECT_EQ(music, vela->Module_Play(music, true, 100, 1, 2));
+  EXPECT_FALSE(vela->Voice_IsPlaying(music));
+  int order = 0, row = 0;
+  EXPECT_TRUE(vela->Module_GetPos(music, &order, &row));
+  EXPECT_EQ(1, order);
+  EXPECT_EQ(2, row);
+  vela->Module_Unload(music);
+  EXPECT_EQ(-1, vela->Module_GetLength(music));
+  const std::string junk = "a module";
+  EXPECT_EQ(0u, vela->Module_Load(junk.data(), uint32_t(junk.size())));
   EXPECT_STREQ("Can't load music", vela->System_GetLastError());
 
   int frames = 0;
   OnFrame([&] { return ++frames == 3; });
   EXPECT_TRUE(vela->System_Start()) << "the engine runs on";
   EXPECT_EQ(3, frames);
+}
+
+TEST_F(SoundTest, AHandleOfTheNoSoundModeNeverNamesARealSample) {
+  bool present = false;
+  WithoutOutputDevice(&present);
+  WriteWav("hum.wav", kRate);
+  Initiate();
+  const velaSample stale = vela->Sample_Load("hum.wav", 0);
+  EXPECT_EQ(1u, stale);
+
+  // Sound restarts, now with an output.
+  present = true;
+  vela->State_SetBool(velaBool_Sound, false);
+  vela->State_SetBool(velaBool_Sound, true);
+  ASSERT_NE(nullptr, speakers);
+  const velaSample sample = vela->Sample_Load("hum.wav", 0);
+  EXPECT_NE(0u, sample);
+  EXPECT_NE(stale, sample);
+  vela->Sample_Unload(stale);
+  const velaVoice voice = vela->Sample_Play(sample);
+  EXPECT_NE(1u, voice);
+  EXPECT_TRUE(vela->Voice_IsPlaying(voice)) << "freeing the stale handle freed nothing real";
 }
 
 TEST_F(SoundTest, AWavFileLoadsPlaysReportsPlayingAndStops) {
@@ -234,6 +277,7 @@ TEST_F(SoundTest, AStreamKeepsItsFetchedFileUntilItCloses) {
 TEST_F(SoundTest, BadOrMissingFilesFailWithTheirMessagesAndAreGivenBack) {
   const std::string junk = "this is no sound at all, only words in a file";
   testsupport::WriteBytes(TempPath("junk.wav"), junk);
+  ASSERT_TRUE(testsupport::WriteFlacClaiming(TempPath("hours.flac"), uint64_t(1) << 32));
   std::string module(1084, '\0');
   module.replace(1080, 4, "M.K.");
   testsupport::WriteBytes(TempPath("song.mod"), module);
@@ -246,12 +290,15 @@ TEST_F(SoundTest, BadOrMissingFilesFailWithTheirMessagesAndAreGivenBack) {
   const Case cases[] = {
       {"undecodable sample", [&] { return vela->Sample_Load("junk.wav", 0); }, nullptr},
       {"missing sample", [&] { return vela->Sample_Load("missing.wav", 0); }, "Can't load resource: missing.wav"},
+      {"sample claiming 27 hours", [&] { return vela->Sample_Load("hours.flac", 0); },
+       "Can't create sound effect: Not enough memory"},
       {"undecodable stream", [&] { return vela->Stream_Open("junk.wav", 0); }, "Can't load stream"},
       {"undecodable stream bytes", [&] { return vela->Stream_Open(junk.data(), uint32_t(junk.size())); },
        "Can't load stream"},
       {"missing stream", [&] { return vela->Stream_Open("missing.ogg", 0); }, "Can't load resource: missing.ogg"},
-      {"module", [&] { return vela->Module_Load("song.mod", 0); }, "Can't load music"},
-      {"module bytes", [&] { return vela->Module_Load(module.data(), uint32_t(module.size())); }, "Can't load music"},
+      {"module without patterns", [&] { return vela->Module_Load("song.mod", 0); }, "Can't load music"},
+      {"module bytes without patterns", [&] { return vela->Module_Load(module.data(), uint32_t(module.size())); },
+       "Can't load music"},
       {"missing module", [&] { return vela->Module_Load("missing.xm", 0); }, "Can't load resource: missing.xm"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Textures and render targets on the recording device: sizes, loading from memory, locks, and
 // the loading thread.
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,47 @@ std::vector<uint8_t> Png(int width, int height) {
   return file;
 }
 
+// A valid grey PNG of blank rows: a few kilobytes of file for any number of pixels.
+std::vector<uint8_t> BlankPng(uint32_t width, uint32_t height) {
+  auto put32 = [](std::vector<uint8_t>* out, uint32_t word) {
+    out->insert(out->end(), {uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)});
+  };
+  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    put32(&file, uint32_t(body.size()));
+    file.insert(file.end(), typed.begin(), typed.end());
+    put32(&file, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+  };
+  std::vector<uint8_t> header;
+  put32(&header, width);
+  put32(&header, height);
+  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, no interlace
+  chunk("IHDR", header);
+  // Each row is a filter byte and width zero bytes, all compressed into one stream.
+  z_stream stream{};
+  deflateInit(&stream, Z_BEST_COMPRESSION);
+  const std::vector<uint8_t> row(width + 1, 0);
+  std::vector<uint8_t> packed(64 * 1024);
+  std::vector<uint8_t> data;
+  for (uint32_t y = 0; y <= height; ++y) {
+    stream.next_in = const_cast<Bytef*>(row.data());
+    stream.avail_in = y < height ? uInt(row.size()) : 0;
+    const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      stream.next_out = packed.data();
+      stream.avail_out = uInt(packed.size());
+      deflate(&stream, flush);
+      data.insert(data.end(), packed.data(), stream.next_out);
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  chunk("IDAT", data);
+  chunk("IEND", {});
+  return file;
+}
+
 velaTexture Load(VELA* vela, const std::vector<uint8_t>& file, bool mipmaps = false) {
   return vela->Texture_FromFile(reinterpret_cast<const char*>(file.data()), uint32_t(file.size()), mipmaps);
 }
@@ -42,6 +84,9 @@ TEST_F(TexturesTest, ImageSizeAndSurfaceSizeWithAndWithoutPowerOfTwoRounding) {
     EXPECT_EQ(200, vela->Texture_Height(image, true));
     EXPECT_EQ(rounding ? 512 : 300, vela->Texture_Width(image, false));
     EXPECT_EQ(rounding ? 256 : 200, vela->Texture_Height(image, false));
+    const velaTexture exact = Load(vela, Png(256, 128));
+    EXPECT_EQ(256, vela->Texture_Width(exact, false)) << "powers of two stay as they are";
+    EXPECT_EQ(128, vela->Texture_Height(exact, false));
 
     const velaTexture empty = vela->Texture_New(100, 60);
     ASSERT_NE(0u, empty);
@@ -90,6 +135,26 @@ TEST_F(TexturesTest, FailuresReportTheirMessages) {
   EXPECT_EQ(0u, vela->Target_Texture(12345));
 }
 
+TEST_F(TexturesTest, SizesBeyondTheLimitAreRefusedBeforeAnythingIsMade) {
+  graphics->caps.maxTextureSize = 16384;
+  Initiate();
+  const std::string refused = "Can't create texture, HRESULT1 = -2005529767, HRESULT2 = -2005529767";
+  // Within every side limit of the device, but more pixels than any content needs.
+  EXPECT_EQ(0u, Load(vela, BlankPng(8192, 4097)));
+  EXPECT_EQ(refused, vela->System_GetLastError());
+  EXPECT_EQ(0u, Load(vela, BlankPng(16384, 16384)));
+  EXPECT_EQ(refused, vela->System_GetLastError());
+  const velaTexture wide = Load(vela, BlankPng(16384, 2));
+  EXPECT_NE(0u, wide) << "a long strip is fine";
+  vela->Texture_Delete(wide);
+
+  EXPECT_EQ(0u, vela->Texture_New(8192, 4097));
+  EXPECT_STREQ("Can't create texture", vela->System_GetLastError());
+  EXPECT_EQ(0u, vela->Target_New(16384, 16384, false));
+  EXPECT_STREQ("Can't create render target texture", vela->System_GetLastError());
+  EXPECT_TRUE(graphics->textures.empty());
+}
+
 TEST_F(TexturesTest, ByNameTheFileIsFetchedDecodedAndGivenBack) {
   Initiate();
   std::filesystem::create_directories(TempPath("Art"));
@@ -100,8 +165,13 @@ TEST_F(TexturesTest, ByNameTheFileIsFetchedDecodedAndGivenBack) {
   EXPECT_EQ(20, vela->Texture_Width(texture, true));
   EXPECT_EQ(12, vela->Texture_Height(texture, true));
 
-  std::ofstream(TempPath("broken.png")) << "not an image";
-  EXPECT_EQ(0u, vela->Texture_FromFile("broken.png", 0, false));
+  // A truncated file: the message is followed by one indented line naming it.
+  std::ofstream(TempPath("Art/Broken.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size() / 2);
+  vela->State_SetText(velaText_LogFile, "test.log");
+  EXPECT_EQ(0u, vela->Texture_FromFile("art\\broken.png", 0, false));
+  EXPECT_EQ((std::vector<std::string>{"Can't create texture, HRESULT1 = -2005529767, HRESULT2 = -2005529767",
+                                      "  art\\broken.png"}),
+            LogLines());
   EXPECT_EQ(0u, vela->Texture_FromFile("missing.png", 0, false));
   EXPECT_STREQ("Can't load resource: missing.png", vela->System_GetLastError());
 }

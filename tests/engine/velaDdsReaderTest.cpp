@@ -38,9 +38,9 @@ TEST(velaDdsReader, ReadsBlocksAndPixelsWithTheirLevels) {
 
   velaImage image;
   ASSERT_TRUE(Read(testdds::Rgb32(2, 1, true), &image));
-  EXPECT_EQ((std::vector<uint32_t>{0x04030201, 0x08070605}), image.levels[0]);
+  EXPECT_EQ((std::vector<uint32_t>{0x04030201, 0x08070605}), std::vector<uint32_t>(image.levels[0].begin(), image.levels[0].end()));
   ASSERT_TRUE(Read(testdds::Rgb32(2, 1, false), &image));
-  EXPECT_EQ((std::vector<uint32_t>{0xFF030201, 0xFF070605}), image.levels[0]);
+  EXPECT_EQ((std::vector<uint32_t>{0xFF030201, 0xFF070605}), std::vector<uint32_t>(image.levels[0].begin(), image.levels[0].end()));
 
   // Red and blue the other way round, as some writers store them.
   std::vector<uint8_t> swapped = testdds::Rgb32(1, 1, true);

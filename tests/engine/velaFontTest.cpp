@@ -10,6 +10,7 @@
 
 #include "ByteMutator.h"
 #include "DrawingFixture.h"
+#include "TestData.h"
 #include "engine/velaFont.h"
 #include "engine/velaSystemFont.h"
 
@@ -58,7 +59,9 @@ class velaFontTest : public DrawingFixture {
 };
 
 TEST_F(velaFontTest, GeneratedFixtureLoadsEveryLetter) {
-  const std::string path = std::string(std::getenv("VELA_TEST_DATA")) + "/fonts/sans16.fnt";
+  std::string data;
+  ASSERT_TRUE(testsupport::TestDataFolder(&data));
+  const std::string path = data + "/fonts/sans16.fnt";
   velaFont font(path.c_str());
   EXPECT_EQ(16.0f, font.GetHeight());
   std::string all;
@@ -164,6 +167,7 @@ TEST_F(velaFontTest, WordWrapInABox) {
     std::vector<std::string> lines;
   } cases[] = {
       {"aa bb", 100, {"aa bb"}},
+      {"aa bb", 50, {"aa bb"}},  // exactly as wide as the box
       {"aa bb cc", 55, {"aa bb", "cc"}},
       {"aa bb cc", 35, {"aa", "bb", "cc"}},
       {"aaaaaaa", 35, {"aaaaaaa"}},

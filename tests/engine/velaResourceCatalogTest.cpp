@@ -1,10 +1,13 @@
 #include "engine/velaResourceCatalog.h"
 
-#include <cstdlib>
+#include <stb_image_write.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "ModuleFiles.h"
+#include "TestData.h"
 #include "engine/ResDrawDescriptors.h"
 #include "engine/ResFileDescriptors.h"
 #include "engine/velaStringTable.h"
@@ -40,12 +43,22 @@ class velaResourceCatalogTest : public EngineFixture {
 
 TEST_F(velaResourceCatalogTest, EveryParseMessageNamesScriptLineAndToken) {
   Write("a.res", "Resource shared { filename = \"a.txt\" }\n");
+  // A chain of scripts, each including the next: the includes stop at a fixed depth.
+  for (int i = 1; i <= 40; ++i)
+    Write("deep" + std::to_string(i) + ".res", "Include \"deep" + std::to_string(i + 1) + ".res\"\n");
   struct Case {
     const char* script;
     std::vector<std::string> log;
   };
   const Case cases[] = {
       {"Include \"a.res\"\nInclude \"a.res\"\n", {"main.res, line 2: Script 'a.res' already has been parsed."}},
+      {"Include \"a.res\"\nInclude \"A.Res\"\nInclude \".//a.res\"\n",
+       {"main.res, line 2: Script 'A.Res' already has been parsed.",
+        "main.res, line 3: Script './/a.res' already has been parsed."}},
+      {"Include \"MAIN.RES\"\nInclude \".\\\\Main.Res\"\n",
+       {"main.res, line 1: Script 'MAIN.RES' already has been parsed.",
+        "main.res, line 2: Script '.\\\\Main.Res' already has been parsed."}},
+      {"Include \"deep1.res\"\n", {"deep32.res, line 1: Script 'deep33.res' is included too deeply; it is not parsed."}},
       {"Include \"missing.res\"\n",
        {"Can't load resource: missing.res", "main.res, line 1: Script 'missing.res' not found."}},
       {"Sprite s { }\nSprite s { }\n", {"main.res, line 2: Resource 's' of the same type already has been defined."}},
@@ -69,7 +82,8 @@ TEST_F(velaResourceCatalogTest, RecoveryKeepsWhatWasRead) {
   Parse(catalog,
         "Sprite s { rect = 1, 2, 3, 4 blendmode = COLORADD, LOOP, ZWRITE\n"
         "Texture t { size = 1, 2 filename = \"a.png\" mipmap = true }\n"
-        "Sprite s2 : s { hotspot = 5, 6 }\n");
+        "Sprite s2 : s { hotspot = 5, 6 }\n"
+        "Sprite s3:s { }\n");
   const RSprite* sprite = Find<RSprite>(catalog, RES_SPRITE, "s");
   ASSERT_NE(nullptr, sprite) << "a block without its '}' still defines its resource";
   EXPECT_EQ(3.0f, sprite->quad.rect[2]);
@@ -83,6 +97,9 @@ TEST_F(velaResourceCatalogTest, RecoveryKeepsWhatWasRead) {
   EXPECT_EQ(4.0f, derived->quad.rect[3]) << "a derived block starts from its base";
   EXPECT_EQ(5.0f, derived->hotX);
   EXPECT_EQ("s2", derived->name);
+  const RSprite* unspaced = Find<RSprite>(catalog, RES_SPRITE, "s3");
+  ASSERT_NE(nullptr, unspaced) << "a colon without blanks still names the base";
+  EXPECT_EQ(4.0f, unspaced->quad.rect[3]);
 }
 
 TEST_F(velaResourceCatalogTest, DefaultsOfEveryKind) {
@@ -148,6 +165,34 @@ TEST_F(velaResourceCatalogTest, GroupsLoadInOrderStopAtTheFirstFailureAndReload)
   EXPECT_TRUE(created("d"));
   EXPECT_EQ('3', *static_cast<char*>(catalog.FetchResource("c")));
   EXPECT_TRUE(created("c")) << "a freed resource is made again on request";
+  catalog.FreeGroup(0);
+  EXPECT_FALSE(created("c")) << "group 0 frees every group";
+  EXPECT_FALSE(created("d"));
+}
+
+TEST_F(velaResourceCatalogTest, AGroupWithMusicGoesOnToItsLaterKinds) {
+  Initiate();
+  Write("song.mod", testsupport::WriteMod({}));
+  std::string data;
+  ASSERT_TRUE(testsupport::TestDataFolder(&data));
+  std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("img.png"));
+  velaResourceCatalog catalog;
+  Parse(catalog,
+        "Music m { filename = \"song.mod\" amplify = 70 resgroup = 1 }\n"
+        "Sprite s { texture = \"img.png\" rect = 0, 0, 8, 8 resgroup = 1 }\n");
+  EXPECT_TRUE(catalog.LoadGroup(1));
+  const velaModule music = Find<RMusic>(catalog, RES_MUSIC, "m")->module;
+  ASSERT_NE(0u, music);
+  EXPECT_EQ(2, vela->Module_GetLength(music));
+  EXPECT_EQ(70, vela->Module_GetAmplify(music));
+  EXPECT_NE(nullptr, catalog.FindDescriptor(RES_TEXTURE, "img.png")) << "the sprite was made, declaring its texture";
+  EXPECT_EQ(music, catalog.FetchMusic("m"));
+
+  catalog.FreeGroup(1);
+  EXPECT_EQ(-1, vela->Module_GetLength(music)) << "unloaded with its group";
+  const velaModule undeclared = catalog.FetchMusic("song.mod");
+  EXPECT_NE(0u, undeclared);
+  EXPECT_EQ(50, vela->Module_GetAmplify(undeclared)) << "declared on the fly with the default";
 }
 
 TEST_F(velaResourceCatalogTest, OnTheFlyDeclarations) {
@@ -176,7 +221,8 @@ TEST_F(velaResourceCatalogTest, OnTheFlyDeclarations) {
 
 TEST_F(velaResourceCatalogTest, CompositeResourcesAreBuiltFromTheirParameters) {
   Initiate();
-  const std::string data = std::getenv("VELA_TEST_DATA");
+  std::string data;
+  ASSERT_TRUE(testsupport::TestDataFolder(&data));
   std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("img.png"));
   std::filesystem::copy_file(data + "/fonts/sans16.png", TempPath("sans16.png"));
   std::filesystem::copy_file(data + "/fonts/sans16.fnt", TempPath("sans16.fnt"));
@@ -243,12 +289,31 @@ TEST_F(velaResourceCatalogTest, CompositeResourcesAreBuiltFromTheirParameters) {
   EXPECT_NE(sprite, catalog.FetchSprite("s")) << "made anew after its group was freed";
 }
 
+TEST_F(velaResourceCatalogTest, ResourcesTooLargeToMakeAreRefused) {
+  Initiate();
+  velaResourceCatalog catalog;
+  EXPECT_TRUE(Parse(catalog, "Distortion d { mesh = 100000, 100000 }\nDistortion fits { mesh = 1024, 1024 }\n").empty());
+  vela->State_SetText(velaText_LogFile, "test.log");
+  EXPECT_EQ(nullptr, catalog.FetchWarpMesh("d"));
+  EXPECT_EQ(std::vector<std::string>{"Distortion d: a mesh of 100000 x 100000 vertices is too large."}, LogLines());
+  EXPECT_FALSE(catalog.LoadGroup(0));
+  EXPECT_NE(nullptr, catalog.FetchWarpMesh("fits"));
+}
+
+// Mutated scripts are parsed and every resource they declare is made, from real files.
 TEST_F(velaResourceCatalogTest, MutatedScriptsNeverCrashOrHang) {
+  Initiate();
+  const uint32_t pixels[16] = {0xFF00FF00, 0x80FFFFFF};
+  ASSERT_TRUE(stbi_write_png(TempPath("x.png").c_str(), 4, 4, 4, pixels, 16));
+  Write("f.fnt", "[VELAFONT]\nBitmap = x.png\nChar=\"A\",0,0,2,4,0,0\nChar=3F,2,0,2,4,-1,-1\n");
+  Write("p.psi", std::string(128, '\x01'));
+  Write("s.txt", "[VELASTRINGTABLE]\nKey=\"Value\"\n");
   const std::string seed =
       "Include \"a.res\"\nTexture t : u { filename = \"x.png\" mipmap = true }\n"
-      "Sprite s { texture = \"t\" rect = 1, 2, 3, 4 hotspot = 1, 1 blendmode = COLORADD, ZWRITE flip = true, false }\n"
+      "Sprite s { texture = \"x.png\" rect = 1, 2, 3, 4 hotspot = 1, 1 blendmode = COLORADD, ZWRITE flip = true, false }\n"
       "Animation a : s { frames = 4 fps = 10 mode = REVERSE, PINGPONG }\nTarget g { size = 2, 2 zbuffer = true }\n"
-      "Font f { filename = \"f.fnt\" color = FF00FF00 }\nDistortion d { mesh = 3, 3 }\n; comment\n";
+      "Font f { filename = \"f.fnt\" color = FF00FF00 }\nDistortion d { texture = \"x.png\" mesh = 3, 3 rect = 0, 0, 8, 8 }\n"
+      "Particle p { filename = \"p.psi\" sprite = \"s\" }\nStringTable x { filename = \"s.txt\" }\n; comment\n";
   Write("a.res", "Resource r { filename = \"a.res\" }");
   uint32_t state = 99;
   auto next = [&] { return state = state * 1664525u + 1013904223u; };
@@ -264,6 +329,15 @@ TEST_F(velaResourceCatalogTest, MutatedScriptsNeverCrashOrHang) {
     }
     velaResourceCatalog catalog;
     Parse(catalog, text);
+    catalog.LoadGroup(0);
+    // One by one as well: the first resource that cannot be made ends LoadGroup.
+    for (const char* name : {"s", "a", "f", "d", "p"}) {
+      catalog.FetchSprite(name);
+      catalog.FetchAnimation(name);
+      catalog.FetchFont(name);
+      catalog.FetchWarpMesh(name);
+      catalog.FetchParticleSystem(name);
+    }
   }
 }
 

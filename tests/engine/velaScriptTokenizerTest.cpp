@@ -17,10 +17,11 @@ class velaScriptTokenizerTest : public ::testing::Test {
   void SetUp() override { vela = velaAcquire(VELA_VERSION); }
   void TearDown() override { vela->System_Release(); }
 
+  // Stops after 1,000 tokens, so a tokenizer that stalls fails the test instead of hanging it.
   Tokens Read(const std::string& text) {
     velaScriptTokenizer tokenizer("test.res", text.data(), text.size());
     Tokens tokens;
-    for (int type = tokenizer.NextToken(); type != TTEND; type = tokenizer.NextToken())
+    for (int type = tokenizer.NextToken(); type != TTEND && tokens.size() < 1000; type = tokenizer.NextToken())
       tokens.emplace_back(type, tokenizer.Text());
     return tokens;
   }
@@ -49,6 +50,9 @@ TEST_F(velaScriptTokenizerTest, TokenTable) {
       {"texture Texture sprite Sprite", {{TTPAR_TEXTURE, "texture"}, {TTRES_TEXTURE, "Texture"},
                                          {TTPAR_SPRITE, "sprite"}, {TTRES_SPRITE, "Sprite"}}},
       {"\"unterminated", {{TTSTRING, "unterminated"}}},
+      {"Sprite s2:s{}", {{TTRES_SPRITE, "Sprite"}, {TTSTRING, "s2"}, {TTSEPARATOR, ":"}, {TTSTRING, "s"},
+                         {TTOPENBLOCK, "{"}, {TTCLOSEBLOCK, "}"}}},  // a colon ends an identifier
+      {"mode = LOOP", {{TTPAR_MODE, "mode"}, {TTEQUALS, "="}, {TTCON_LOOP, "LOOP"}}},  // a keyword ends the text
       // A zero byte stays inside its identifier (read back here as a C string) instead of
       // stalling the tokenizer.
       {std::string("a\0b c", 5), {{TTSTRING, "a"}, {TTSTRING, "c"}}},
@@ -78,7 +82,8 @@ TEST_F(velaScriptTokenizerTest, ValueConversions) {
     const char* text;
     uint32_t color;
   };
-  const Case colors[] = {{"FF00FF00", 0xFF00FF00}, {"ff00ff00", 0xFF00FF00}, {"123456789A", 0x3456789A}, {"80", 0x80}};
+  const Case colors[] = {{"FF00FF00", 0xFF00FF00}, {"ff00ff00", 0xFF00FF00}, {"123456789A", 0x3456789A}, {"80", 0x80},
+                          {"aabbccdd", 0xAABBCCDD}};
   for (const Case& c : colors) {
     const std::string text = c.text;
     velaScriptTokenizer tokenizer("t", text.data(), text.size());

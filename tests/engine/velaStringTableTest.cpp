@@ -39,6 +39,16 @@ TEST_F(velaStringTableTest, EntriesEscapesCommentsAndContinuedLines) {
   EXPECT_TRUE(LogLines().empty());
 }
 
+TEST_F(velaStringTableTest, CommentsEndAtEveryKindOfLineBreak) {
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    const std::string label = end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF";
+    Write("[VELASTRINGTABLE]" + end + "; comment" + end + "A=\"1\"" + end + "; comment" + end + "B=\"2\"" + end);
+    velaStringTable table("strings.txt");
+    EXPECT_STREQ("1", table.Find("A")) << label;
+    EXPECT_STREQ("2", table.Find("B")) << label;
+  }
+}
+
 TEST_F(velaStringTableTest, FormatFaultsKeepWhatWasReadBefore) {
   struct Case {
     const char* text;

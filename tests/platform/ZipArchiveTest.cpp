@@ -29,6 +29,7 @@ std::vector<TestZipMember> Members() {
       {"secret/stored.txt", "stored secret", false, "open sesame"},
       {"secret/packed.txt", Pattern(5000), true, "open sesame"},
       {"long.txt", "a long password", true, kLongPassword},
+      {"secret/described.txt", Pattern(3000), true, "open sesame", true},
   };
 }
 
@@ -74,6 +75,43 @@ TEST_F(ZipArchiveTest, ReadsStoredDeflatedAndEncryptedMembers) {
   EXPECT_EQ(members.size(), index);
 }
 
+TEST_F(ZipArchiveTest, SizesAndOffsetsFromTheZip64ExtraField) {
+  const std::vector<TestZipMember> members = {
+      {"three.txt", "abc", false, ""}, {"Data/middle.bin", Pattern(2142), false, ""}, {"last.bin", Pattern(7491), false, ""}};
+  for (const bool offsetsInExtra : {false, true}) {
+    SCOPED_TRACE(offsetsInExtra ? "sizes and offsets in the extra field" : "sizes in the extra field");
+    testsupport::WriteBytes(path, testsupport::ForcedZip64(members, offsetsInExtra));
+    platform::ZipArchive archive;
+    ASSERT_TRUE(archive.Open(path));
+    size_t index = 0;
+    for (bool more = archive.GoToFirst(); more && index < members.size(); more = archive.GoToNext(), ++index) {
+      EXPECT_EQ(members[index].name, archive.CurrentName());
+      platform::HeapBlock block;
+      std::string error;
+      EXPECT_TRUE(archive.ReadCurrent("", &block, &error)) << members[index].name << ": " << error;
+      EXPECT_TRUE(members[index].data == Text(block)) << members[index].name << ": " << block.size << " bytes";
+    }
+    EXPECT_EQ(members.size(), index);
+  }
+}
+
+TEST_F(ZipArchiveTest, MembersReadBehindLeadingBytes) {
+  // A self-extracting archive: a program in front, the archive's own offsets counted without it.
+  const std::string archive = testsupport::ReadBytes(path);
+  for (const std::string& prefix : {std::string("MZ") + std::string(1000, '\0'), Pattern(70000)}) {
+    SCOPED_TRACE(std::to_string(prefix.size()) + " leading bytes");
+    testsupport::WriteBytes(path, prefix + archive);
+    platform::ZipArchive zip;
+    ASSERT_TRUE(zip.Open(path));
+    std::string error;
+    EXPECT_TRUE(zip.CheckDirectory(&error)) << error;
+    const std::vector<std::string> results = ReadAll(&zip, "open sesame");
+    ASSERT_EQ(Members().size(), results.size());
+    EXPECT_EQ("Data/Big.bin: ok", results[1]);
+    EXPECT_EQ("secret/packed.txt: ok", results[4]);
+  }
+}
+
 TEST_F(ZipArchiveTest, EncryptedMembersFailCleanlyWithoutTheRightPassword) {
   platform::ZipArchive archive;
   ASSERT_TRUE(archive.Open(path));
@@ -116,13 +154,15 @@ TEST_F(ZipArchiveTest, DamagedMembersAndNonArchivesFail) {
   EXPECT_FALSE(archive.ReadCurrent("", &block, &error));
 }
 
-// Mutated and truncated archives: opening, walking and reading never crash or over-read.
+// Mutated and truncated archives, classic and Zip64: opening, walking and reading never crash or over-read.
 TEST_F(ZipArchiveTest, FuzzedArchivesFailCleanly) {
-  const std::string seed = testsupport::ReadBytes(path);
+  const std::string seeds[2] = {testsupport::ReadBytes(path),
+                                testsupport::ForcedZip64({{"a", "abc", false, ""}, {"b", Pattern(300), false, ""}}, true)};
   const std::string mutant = tmp / "mutant.zip";
   std::mt19937 random(7u);
   int opened = 0;
   for (int round = 0; round < 3000; ++round) {
+    const std::string& seed = seeds[(round / 3) % 2];
     std::string bytes = seed;
     switch (round % 3) {
       case 0:  // flip a few bytes, often in the directory at the end where sizes and offsets live

@@ -245,6 +245,18 @@ TEST_F(AudioManager, ClearStopsAndDeletesEveryTrack) {
   EXPECT_EQ("", manager_.GetCurrentAmbientSoundName());
 }
 
+TEST(AudioManagerHeard, ASoundClaimingHoursIsRefusedUndecoded) {
+  auto device = platform::OpenAlLoopbackDevice::Open(44100);
+  ASSERT_NE(nullptr, device);
+  testsupport::TempFolder folder;
+  const std::string file = folder / "hours.flac";
+  ASSERT_TRUE(testsupport::WriteFlacClaiming(file, uint64_t(1) << 32));
+  Tamberin::CAudioManager manager;
+  manager.SetDevice(device);
+  EXPECT_FALSE(manager.LoadSound("hours", file, 1.0f));
+  EXPECT_FALSE(manager.HasSound("hours"));
+}
+
 TEST(AudioManagerHeard, MusicPlaysAtTheVolumeTheManagerApplies) {
   constexpr int kRate = 22050;
   auto device = platform::OpenAlLoopbackDevice::Open(kRate);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "ByteMutator.h"
 #include "FileBytes.h"
 #include "TempFolder.h"
+#include "TestData.h"
 
 namespace {
 
@@ -62,7 +62,9 @@ TEST_F(CGameLogTest, FirstRunWritesHeadStartupBlockEntriesAndClosing) {
   log->Debug("two lines\nof text");
   log->WriteHtml(CGameLog::ELevel::Error, "Lua error: <b>bad</b>");
   log->Warning("Resource file is not used.");
-  const std::string golden = testsupport::ReadBytes(std::string(std::getenv("VELA_TEST_DATA")) + "/logs/FrozenRun.html");
+  std::string data;
+  ASSERT_TRUE(testsupport::TestDataFolder(&data));
+  const std::string golden = testsupport::ReadBytes(data + "/logs/FrozenRun.html");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(golden, File());
 }

@@ -21,6 +21,20 @@ inline std::vector<std::string> HtmlLogEntries(const std::string& path) {
   return entries;
 }
 
+// The text of each entry of that level ("Error" ...), in order, as written into the file (escaped);
+// unlike HtmlLogEntries it keeps texts that hold tabs.
+inline std::vector<std::string> HtmlLogTexts(const std::string& path, const std::string& level) {
+  const std::string rowEnd = "\t</FONT></TD>\n</TR>\n";
+  const std::string text = ReadBytes(path);
+  std::vector<std::string> texts;
+  const std::string mark = ">" + level + ":</FONT>\n\t\t</STRONG></FONT>";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+    at += mark.size();
+    texts.push_back(text.substr(at, text.find(rowEnd, at) - at));
+  }
+  return texts;
+}
+
 // The engine log's lines of the engine object: hints, warnings, errors and the production name.
 inline std::vector<std::string> EngineSteps(const std::string& path) {
   std::vector<std::string> steps;

@@ -75,6 +75,7 @@ TEST_F(PathsOnDiskTest, ToolsScanListsToolsWithBothIcons) {
   ASSERT_EQ(1u, custom.size());
   EXPECT_EQ("Hammer", custom[0].toolName);
   EXPECT_THROW(ParseToolsDirectory(folder / "missing"), fs::filesystem_error);
+  EXPECT_THROW(ParseToolsDirectory(folder / "tools/loose-file.png"), fs::filesystem_error) << "a file is no folder";
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "EngineLogs.h"
 #include "Tamberin/Core/CGameLog.h"
 #include "Tamberin/Core/CLuaBinderQueue.h"
 #include "Tamberin/Core/CScriptManager.h"
-#include "FileBytes.h"
 #include "RecordingConsole.h"
 #include "TempFolder.h"
 
@@ -24,17 +24,7 @@ class ScriptHostFixture : public ::testing::Test {
   }
 
   // The text of each Error entry, in order.
-  std::vector<std::string> ErrorEntries() const {
-    const std::string mark = "<FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>";
-    const std::string rowEnd = "\t</FONT></TD>\n</TR>\n";
-    const std::string log = testsupport::ReadBytes(folder_ / "Log.html");
-    std::vector<std::string> errors;
-    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at)) {
-      at += mark.size();
-      errors.push_back(log.substr(at, log.find(rowEnd, at) - at));
-    }
-    return errors;
-  }
+  std::vector<std::string> ErrorEntries() const { return testsupport::HtmlLogTexts(folder_ / "Log.html", "Error"); }
 
   lua_State* L() { return host->GetState(); }
   // A global read straight from the state, without entering the host.

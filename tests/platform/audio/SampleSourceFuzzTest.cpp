@@ -1,11 +1,14 @@
-// Mutated and truncated sound files decoded from memory: nothing may crash, hang, read outside
-// the bytes or trip the sanitizers, and whatever opens reads within its claimed format.
+// Mutated and truncated sound files and tracker modules decoded from memory: nothing may crash,
+// hang, read outside the bytes or trip the sanitizers, and whatever opens reads within its claimed
+// format.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include "AudioFiles.h"
-#include "TempFolder.h"
 #include "ByteMutator.h"
+#include "ModuleFiles.h"
+#include "TempFolder.h"
+#include "platform/audio/ModuleSource.h"
 #include "platform/audio/SampleSource.h"
 
 // libsndfile 1.2.0 leaks the Vorbis header state of an Ogg file whose header it cannot read: it
@@ -35,6 +38,14 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
+// Truncations of the seed at growing steps, then mutations of it.
+std::vector<std::string> Inputs(const std::string& seed, testsupport::ByteMutator& mutator, int mutations) {
+  std::vector<std::string> inputs;
+  for (size_t length = 0; length < seed.size(); length += 1 + length / 8) inputs.push_back(seed.substr(0, length));
+  for (int i = 0; i < mutations; ++i) inputs.push_back(mutator.Mutate(seed));
+  return inputs;
+}
+
 // Reads everything there is, from the start and again from the middle.
 void ReadThrough(platform::SampleSource& source) {
   int channels = 0, rate = 0;
@@ -53,10 +64,7 @@ TEST(SampleSourceFuzz, MutatedAndTruncatedBytesOpenOrFailCleanly) {
   int opened = 0;
   for (const std::string& seed : Seeds()) {
     ASSERT_NE(nullptr, platform::SampleSource::OpenMemory(seed.data(), seed.size()));
-    std::vector<std::string> inputs;
-    for (size_t length = 0; length < seed.size(); length += 1 + length / 8) inputs.push_back(seed.substr(0, length));
-    for (int i = 0; i < 300; ++i) inputs.push_back(mutator.Mutate(seed));
-    for (const std::string& input : inputs) {
+    for (const std::string& input : Inputs(seed, mutator, 300)) {
       const std::unique_ptr<char[]> bytes = testsupport::ExactCopy(input);
       platform::SampleSourcePtr source = platform::SampleSource::OpenMemory(bytes.get(), input.size());
       if (!source) continue;
@@ -65,6 +73,33 @@ TEST(SampleSourceFuzz, MutatedAndTruncatedBytesOpenOrFailCleanly) {
     }
   }
   EXPECT_GT(opened, 0) << "the mutations leave some files readable";
+}
+
+TEST(ModuleSourceFuzz, MutatedAndTruncatedModulesLoadOrFailCleanly) {
+  testsupport::ByteMutator mutator(20261214);
+  testsupport::ModSpec spec;
+  spec.restart = 1;
+  std::vector<std::string> inputs = Inputs(testsupport::WriteMod(spec), mutator, 300);
+  for (std::string& input : Inputs(testsupport::WriteXm(), mutator, 300)) inputs.push_back(std::move(input));
+  int loaded = 0;
+  std::vector<float> stereo(2 * 4096);
+  for (const std::string& input : inputs) {
+    const std::unique_ptr<char[]> bytes = testsupport::ExactCopy(input);
+    const std::shared_ptr<platform::ModuleSource> source = platform::ModuleSource::Load(bytes.get(), input.size());
+    if (!source) continue;
+    ++loaded;
+    // Some of the module, its loop, and a jump to its last place.
+    for (int i = 0; i < 8 && source->readStereo(stereo.data(), 4096) > 0; ++i) {
+    }
+    source->LoopBack();
+    source->readStereo(stereo.data(), 4096);
+    const int last = source->Orders() - 1;
+    if (source->HasPosition(last, 1)) source->SeekRow(last, 1);
+    source->readStereo(stereo.data(), 4096);
+    source->seek(source->getLength() / 2);
+    source->readStereo(stereo.data(), 4096);
+  }
+  EXPECT_GT(loaded, 0) << "the mutations leave some modules readable";
 }
 
 }  // namespace
