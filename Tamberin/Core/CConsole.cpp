@@ -11,14 +11,17 @@
 #include "Tamberin/Core/CEngine.h"
 #include "Tamberin/Core/CGameLog.h"
 #include "Tamberin/Core/CPointer.h"
+#include "Tamberin/Core/CResourceManager.h"
 #include "Tamberin/Core/CScriptManager.h"
 #include "Tamberin/Core/StringUtils.h"
 #include "engine/VELA.h"
 #include "engine/velaEngineRef.h"
+#include "engine/velaFont.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WholeFile.h"
+#include "scene/Geometry.h"
 
 namespace Tamberin {
 
@@ -126,6 +129,29 @@ void CConsole::Update(float) {
   velaInputRecord event;
   while (vela->Input_PollEvent(&event))
     if (event.type == INPUT_KEYDOWN && !HandleKey(event)) HandleChar(event.chr);
+}
+
+void CConsole::Render(int) {
+  const CResourceManager::FontPointer handle = CResourceManager::GetInstance().GetFont("SystemFont", true);
+  velaFont* font = handle.Get();
+  if (!font) return;
+  const float height = float(height_);
+  FillRectangle(0.0f, 0.0f, 1024.0f, height + font->GetHeight());
+  // The font is shared: what is changed here is put back.
+  const float scale = font->GetScale();
+  const uint32_t color = font->GetTextColor();
+  font->SetScale(0.7f);
+  font->SetTextColor(0xFF00CC00);
+  float k = 1.0f;
+  for (const std::string& line : output_) {
+    font->DrawFormat(GetX() + 10.0f, GetY() + height - font->GetHeight() * 0.7f * k, VELATEXT_LEFT, "%s", line.c_str());
+    k += 1.0f;
+  }
+  font->SetTextColor(0xFFFFFFFF);
+  font->SetScale(0.9f);
+  font->DrawFormat(GetX() + 10.0f, GetY() + height, VELATEXT_LEFT, "> %s_", input_.c_str());
+  font->SetScale(scale);
+  font->SetTextColor(color);
 }
 
 void CConsole::Activate() {

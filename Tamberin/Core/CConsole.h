@@ -41,6 +41,9 @@ class CConsole : public CElement {
 
   // Takes every queued engine input event; key-downs edit the input line.
   void Update(float dt) override;
+  // A translucent band across the top of the screen with the output lines in green, the oldest
+  // just above the input line, in "SystemFont".
+  void Render(int frame) override;
   // Clears frozen and empties the input line.
   virtual void Activate();
   // Visible and active.
