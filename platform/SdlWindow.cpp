@@ -133,6 +133,10 @@ WindowRect SdlWindow::CurrentRect() {
   return rect;
 }
 
+void SdlWindow::Minimize() {
+  if (window_) SDL_MinimizeWindow(window_);
+}
+
 void SdlWindow::DesktopSize(int* width, int* height) {
   // Asked before the window exists (to centre it), so the video part may have to start here.
   SDL_DisplayMode mode;

@@ -31,7 +31,7 @@ namespace {
 constexpr uintmax_t kMaxFileBytes = uintmax_t(1) << 20;
 constexpr int kKeyV = 86;
 
-// Space to '}': '~' is the key that opens consoles elsewhere and types nothing here.
+// Space to '}': '~' shares its key with the one that types nothing.
 bool Accepted(int c) { return c >= 32 && c <= 125; }
 
 // The whole of a file of at most kMaxFileBytes; on failure the reason.

@@ -23,6 +23,7 @@ class FakeWindow final : public Window {
   }
   void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override { return rect_; }
+  void Minimize() override { ++minimizeCount_; }
   void DesktopSize(int* width, int* height) override {
     *width = desktopWidth;
     *height = desktopHeight;
@@ -53,6 +54,7 @@ class FakeWindow final : public Window {
   const WindowDesc& Desc() const { return desc_; }
   const std::string& Title() const { return title_; }
   const std::string& Icon() const { return icon_; }
+  int MinimizeCount() const { return minimizeCount_; }
   int ApplyCount() const { return applyCount_; }
   CursorHandle ShownCursor() const { return shownCursor_; }
   bool Captured() const { return captured_; }
@@ -74,6 +76,7 @@ class FakeWindow final : public Window {
   std::string title_;
   std::string icon_;
   WindowRect rect_;
+  int minimizeCount_ = 0;
   int applyCount_ = 0;
   CursorHandle shownCursor_ = nullptr;
   bool captured_ = false;
