@@ -15,6 +15,7 @@ enum VirtualKey {
   VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E,
   VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_F4 = 0x73, VK_F10 = 0x79, VK_F12 = 0x7B,
   VK_NUMLOCK = 0x90, VK_SCROLL = 0x91,
+  VK_OEM_3 = 0xC0,  // the key left of 1 on a US keyboard
 };
 
 }  // namespace platform

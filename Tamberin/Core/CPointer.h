@@ -39,4 +39,10 @@ class CPointer {
   T* object_ = nullptr;
 };
 
+// Lets luabind keep a counted handle in a Lua value: the object lives while Lua holds it.
+template <class T>
+T* get_pointer(const CPointer<T>& handle) {
+  return handle.Get();
+}
+
 }  // namespace Tamberin

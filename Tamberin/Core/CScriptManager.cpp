@@ -5,9 +5,9 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "Tamberin/Core/CConsole.h"
 #include "Tamberin/Core/CGameLog.h"
 #include "Tamberin/Core/CLuaObjectHolder.h"
-#include "Tamberin/Core/IScriptConsole.h"
 #include "Tamberin/Core/LuaBinderOrder.h"
 #include "Tamberin/Core/LuaErrorMarkup.h"
 #include "platform/Paths.h"
@@ -138,9 +138,9 @@ void CScriptManager::ReportErrorOn(lua_State* L) {
 }
 
 void CScriptManager::ShowInConsole(const std::string& line) {
-  if (!console_) return;
-  console_->AddLine(line);
-  console_->Show();
+  CConsole* console = console_ ? console_ : CConsole::Instance();
+  console->AddLine(line);
+  console->Show();
 }
 
 int ScriptTraceback(lua_State* L) {

@@ -23,8 +23,8 @@ extern "C" {
 
 namespace Tamberin {
 
+class CConsole;
 class CLuaObjectHolder;
-class IScriptConsole;
 
 class CScriptManager {
  public:
@@ -73,8 +73,8 @@ class CScriptManager {
 
   // Reports the error value on the top of the stack, which stays there.
   void ReportError();
-  // Null: errors reach only the HTML log.
-  void SetConsole(IScriptConsole* console) { console_ = console; }
+  // Where Lua errors are shown; null (the default) is the process's console.
+  void SetConsole(CConsole* console) { console_ = console; }
 
  private:
   friend class CLuaObjectHolder;
@@ -94,7 +94,7 @@ class CScriptManager {
 
   lua_State* L_;
   CLuaBinderQueue& queue_;
-  IScriptConsole* console_ = nullptr;
+  CConsole* console_ = nullptr;
   std::set<CLuaObjectHolder*> holders_;
   luabind::object fieldGetter_;
 };

@@ -31,7 +31,7 @@ const SLuaBinder kOrder[] = {
     {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
     {"BindCScreenEntity", nullptr},                   // 21 ScreenEntity
     {"BindCScreenEx", nullptr},                       // 22 ButtonListener, ListboxListener, CScreenEx
-    {"BindConsole", nullptr},                         // 23 Console
+    {"BindConsole", &BindConsole},                    // 23 Console
     {"BindCMovieScreen", nullptr},                    // 24 MovieScreen
     {"BindCLogoScreen", nullptr},                     // 25 LogoScreen
     {"BindCScreenController", nullptr},               // 26 ScreentController
@@ -50,13 +50,13 @@ const SLuaBinder kOrder[] = {
     {"BindCGameObject", nullptr},                     // 39 CGameObject
     {"BindCSoundEntity", &BindCSoundEntity},          // 40 SoundEntity
     {"BindCMusicEntity", &BindCMusicEntity},          // 41 MusicEntity
-    {"BindCNotificationCenter", nullptr},             // 42 CNotificationCenter, CNotification,
-                                                      //    NotificationCenterImpl; NotificationCenter
+    {"BindCNotificationCenter", &BindCNotificationCenter},  // 42 CNotificationCenter, CNotification,
+                                                          //    NotificationCenterImpl; NotificationCenter
     {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
     {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
                                                       //    the game's global functions ("Timer" too)
     {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager
-    {"BindDesktopHelpers", nullptr},                  // 45 SetSystemWallpaper, SetSystemScreenSaver,
+    {"BindDesktopHelpers", &BindDesktopHelpers},      // 45 SetSystemWallpaper, SetSystemScreenSaver,
                                                       //    SaveResourceIntoMyDocumetsFolder
     {"BindCMovieEntity", &BindCMovieEntity},          // 46 MovieEntity
     {"BindCParticleSystemEntity", &BindCParticleSystemEntity},  // 47 CParticleSystemEntity; until

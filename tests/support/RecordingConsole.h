@@ -1,16 +1,15 @@
-// A script console that records the lines the script host shows it.
+// A console of the test's own, without a history file, that keeps the lines the script host
+// shows it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/IScriptConsole.h"
+#include "Tamberin/Core/CConsole.h"
 
-class RecordingConsole : public Tamberin::IScriptConsole {
+class RecordingConsole : public Tamberin::CConsole {
  public:
-  void AddLine(const std::string& line) override { lines.push_back(line); }
-  void Show() override { ++shows; }
+  RecordingConsole() : CConsole("", nullptr) { SetVisible(false); }
 
-  std::vector<std::string> lines;
-  int shows = 0;
+  std::vector<std::string> Lines() const { return {GetOutput().begin(), GetOutput().end()}; }
 };

@@ -58,7 +58,7 @@ class SceneHarness : public ::testing::Test {
   // The lines recorded since the test began.
   std::vector<std::string> Recorded();
   // The error lines the script host showed in the console.
-  const std::vector<std::string>& LuaErrors() const { return console_.lines; }
+  std::vector<std::string> LuaErrors() const { return console_.Lines(); }
 
   std::unique_ptr<OrrinFramework::CEngine> engine;
   VELA_Impl* vela = nullptr;

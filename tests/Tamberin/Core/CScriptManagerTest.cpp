@@ -35,15 +35,15 @@ TEST_F(CScriptManagerTest, FailingFileGivesTheMarkedUpTracebackLuaProduces) {
   boost::algorithm::replace_all(expected, "stack traceback:", "<strong>stack traceback:</strong>");
 
   EXPECT_EQ(std::vector<std::string>{expected}, ErrorEntries());
-  EXPECT_EQ((std::vector<std::string>{message, message}), console.lines);
+  EXPECT_EQ((std::vector<std::string>{message, message}), console.Lines());
 }
 
 TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry) {
   const int top = lua_gettop(L());
   host->CallFunction("NoSuchFunction");
-  ASSERT_EQ(1u, console.lines.size());
-  EXPECT_NE(std::string::npos, console.lines[0].find("attempt to call a nil value")) << console.lines[0];
-  EXPECT_EQ(1, console.shows);
+  ASSERT_EQ(1u, console.Lines().size());
+  EXPECT_NE(std::string::npos, console.Lines()[0].find("attempt to call a nil value")) << console.Lines()[0];
+  EXPECT_TRUE(console.IsVisible());
   ASSERT_EQ(1u, ErrorEntries().size());
   EXPECT_TRUE(StartsWith(ErrorEntries()[0], "<strong>Lua error:</strong> ")) << ErrorEntries()[0];
   EXPECT_EQ(top, lua_gettop(L()));
@@ -54,9 +54,9 @@ TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry
 
 TEST_F(CScriptManagerTest, SyntaxErrorShowsTheMessageTwiceAndLogsOnce) {
   host->DoString("x = = 1");
-  ASSERT_EQ(2u, console.lines.size());
-  EXPECT_EQ(console.lines[0], console.lines[1]);
-  EXPECT_NE(std::string::npos, console.lines[0].find("unexpected symbol")) << console.lines[0];
+  ASSERT_EQ(2u, console.Lines().size());
+  EXPECT_EQ(console.Lines()[0], console.Lines()[1]);
+  EXPECT_NE(std::string::npos, console.Lines()[0].find("unexpected symbol")) << console.Lines()[0];
   ASSERT_EQ(1u, ErrorEntries().size());
   EXPECT_TRUE(StartsWith(ErrorEntries()[0], "<strong>Lua error:</strong> [string &quot;x = = 1&quot;]:1:"))
       << ErrorEntries()[0];
@@ -65,7 +65,7 @@ TEST_F(CScriptManagerTest, SyntaxErrorShowsTheMessageTwiceAndLogsOnce) {
 TEST_F(CScriptManagerTest, ErrorValueThatIsNoTextGivesAnEmptyMessage) {
   host->DoString("function RaiseTable() error({}) end");
   host->CallFunction("RaiseTable");
-  EXPECT_EQ(std::vector<std::string>{""}, console.lines);
+  EXPECT_EQ(std::vector<std::string>{""}, console.Lines());
   EXPECT_EQ(std::vector<std::string>{"<strong>Lua error:</strong> "}, ErrorEntries());
 }
 

@@ -169,9 +169,9 @@ TEST_F(LuaBindingTest, ProgramExceptionsAndBadArgumentsBecomeReportedLuaErrors) 
   host->DoString("function Break() widget:Fail() end\nfunction Misuse() widget:Describe({}) end");
   host->CallFunction("Break");
   host->CallFunction("Misuse");
-  ASSERT_EQ(2u, console.lines.size());
-  EXPECT_NE(std::string::npos, console.lines[0].find("widget broke")) << console.lines[0];
-  EXPECT_NE(std::string::npos, console.lines[1].find("No matching overload")) << console.lines[1];
+  ASSERT_EQ(2u, console.Lines().size());
+  EXPECT_NE(std::string::npos, console.Lines()[0].find("widget broke")) << console.Lines()[0];
+  EXPECT_NE(std::string::npos, console.Lines()[1].find("No matching overload")) << console.Lines()[1];
   EXPECT_EQ(2u, ErrorEntries().size());
 }
 

@@ -1,0 +1,16 @@
+// Lua names of the desktop helpers. The two wallpaper forms share one name; the number of
+// arguments picks the form.
+#include <luabind/luabind.hpp>
+
+#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/DesktopHelpers.h"
+#include "Tamberin/Core/LuaBinderOrder.h"
+
+void BindDesktopHelpers() {
+  using Text = const std::string&;
+  luabind::module(Tamberin::CScriptManager::Instance()->GetState())[
+      luabind::def("SetSystemWallpaper", static_cast<void (*)(Text)>(&Tamberin::SetSystemWallpaper)),
+      luabind::def("SetSystemWallpaper", static_cast<void (*)(Text, Text, Text, Text)>(&Tamberin::SetSystemWallpaper)),
+      luabind::def("SetSystemScreenSaver", &Tamberin::SetSystemScreenSaver),
+      luabind::def("SaveResourceIntoMyDocumetsFolder", &Tamberin::SaveResourceIntoMyDocumetsFolder)];
+}
