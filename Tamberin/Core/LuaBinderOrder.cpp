@@ -11,7 +11,7 @@ namespace {
 const SLuaBinder kOrder[] = {
     {"BindTimer", &BindTimer},                        // 1  Timer
     {"BindAnimationClasses", nullptr},                // 2  Animation, CAnimation, spr
-    {"BindCRenderClipper", nullptr},                  // 3  CRenderClipper
+    {"BindCRenderClipper", &BindCRenderClipper},      // 3  CRenderClipper
     {"BindCEntity", &BindCEntity},                    // 4  CEntity, CAutoRegisterEntity
     {"BindCSpriteExEntity", nullptr},                 // 5  Sprite
     {"BindCCompositionElement", nullptr},             // 6  CompositionElement
