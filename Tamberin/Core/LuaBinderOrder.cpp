@@ -22,7 +22,7 @@ const SLuaBinder kOrder[] = {
     {"BindCAutoRegisterAnimationEffector", nullptr},  // 11 AutoRegAnimationEffector
     {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
     {"BindCAnimExEntity", nullptr},                   // 13 AnimEntity
-    {"BindCGUIControl", nullptr},                     // 14 RefCounter, GUIControl
+    {"BindCGUIControl", &BindCGUIControl},            // 14 RefCounter, GUIControl
     {"BindCSlider", nullptr},                         // 15 Slider
     {"BindCCheckBox", nullptr},                       // 16 CheckBox
     {"BindCProgressBar", nullptr},                    // 17 ProgressBar
