@@ -27,7 +27,7 @@ const SLuaBinder kOrder[] = {
     {"BindCCheckBox", nullptr},                       // 16 CheckBox
     {"BindCProgressBar", nullptr},                    // 17 ProgressBar
     {"BindCTextField", nullptr},                      // 18 Text
-    {"BindCTextEntity", nullptr},                     // 19 CTextEntity
+    {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
     {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
     {"BindCScreenEntity", nullptr},                   // 21 ScreenEntity
     {"BindCScreenEx", nullptr},                       // 22 ButtonListener, ListboxListener, CScreenEx

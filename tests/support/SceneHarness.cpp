@@ -25,6 +25,7 @@ class HarnessEngine : public OrrinFramework::CEngine {
  public:
   explicit HarnessEngine(const std::string& dataFolder) {
     dataFolder_ = dataFolder;
+    resourceScript_ = SceneHarness::kResourceScript;
     screenWidth_ = float(SceneHarness::kWidth);
     screenHeight_ = float(SceneHarness::kHeight);
     SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
@@ -42,6 +43,8 @@ void SceneHarness::SetUp() {
   vela->UseServices(services);
   vela->SetAppFolder(folder.Path());
   std::ofstream(folder / "app.ini") << "[SYSTEM]\nWindowed=1\n";
+  // Tests declare their resources here; names it lacks are loaded from files of that name.
+  std::ofstream(folder / kResourceScript, std::ios::app);
 
   engine = std::make_unique<HarnessEngine>(folder.Path());
   ASSERT_TRUE(engine->Initialize()) << vela->System_GetLastError();

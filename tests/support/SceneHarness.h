@@ -2,9 +2,10 @@
 // (SDL offscreen, Mesa llvmpipe) at 1024x768 with its entity manager. Each Frame pumps the
 // injected mouse and key events through the engine's loop, updates the entity manager by a fixed
 // time step and renders through the engine object's render callback; the back buffer is read back
-// for pixel probes. Scripts run on the process's script host with every bound class; their
-// record(...) calls append one line each (the arguments as text, space-separated) to the table
-// "calls", which Recorded reads back, and the Lua errors shown in the console are kept.
+// for pixel probes. The engine's resource catalog reads the folder's "scene.res". Scripts run on
+// the process's script host with every bound class; their record(...) calls append one line each
+// (the arguments as text, space-separated) to the table "calls", which Recorded reads back, and
+// the Lua errors shown in the console are kept.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +28,8 @@ class SceneHarness : public ::testing::Test {
   static constexpr float kFrameTime = 1.0f / 60.0f;
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
+  // The engine's resource script in the data folder; empty unless a test writes it first.
+  static constexpr const char* kResourceScript = "scene.res";
 
  protected:
   void SetUp() override;
