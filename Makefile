@@ -1,10 +1,11 @@
 # make run: install what is missing, build the release configuration and start the game.
 # make test: install what is missing, build with AddressSanitizer + UBSan and run every test.
+# make bench: build the benchmarks (release) and run the engine against its raw OpenGL floor.
 # make tsan: build the engine and audio tests with ThreadSanitizer and run the threaded ones (not in CI).
 DEPS_DIR ?= $(CURDIR)/build/deps
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan deps release debug clean
+.PHONY: run test tsan bench deps release debug clean
 
 deps:
 	@tools/install-deps.sh "$(DEPS_DIR)"
@@ -20,8 +21,10 @@ debug: deps
 run: release
 	./build/release/src/game
 
+# The tests run in an X display of their own (the X11 ones need it; the rest ask for the offscreen
+# driver), so they never depend on or disturb the desktop of whoever runs them.
 test: debug
-	cd build/debug && ctest --output-on-failure -j$(JOBS)
+	cd build/debug && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j$(JOBS)
 
 tsan: deps
 	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELA_TSAN=ON -DDEPS_DIR="$(DEPS_DIR)" >/dev/null
@@ -29,5 +32,10 @@ tsan: deps
 	build/tsan/tests/engine_tests --gtest_filter='FetchThreadsTest.*:SoundTest.*:ModuleTest.*'
 	build/tsan/tests/platform_audio_tests --gtest_filter='-*Fuzz*'
 
+bench: deps
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/bench -j$(JOBS) --target vela_bench_engine vela_bench_rawgl
+	bench/run-bench.sh build/bench $(BENCH_ARGS)
+
 clean:
-	rm -rf build/release build/debug build/tsan
+	rm -rf build/release build/debug build/tsan build/bench

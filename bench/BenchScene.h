@@ -1,7 +1,8 @@
-// The benchmark scene, shared by the engine program and the raw OpenGL floor so both draw exactly
-// the same thing: a hidden-object-like frame of 5 full-screen blended 1024x768 layers, 100
-// objects of 128x128 (ten textures), 1000 additive particles of 16x16 and 600 glyph-sized quads
-// from a font texture, moving a little every frame.
+// The reference scene, shared by the engine program and the raw OpenGL floor so both draw exactly
+// the same picture at 1024 x 768: 5 full-screen alpha-blended layers from one 1024 x 768 texture
+// (alpha 96-255), 100 alpha-blended objects of 128 x 128 from one texture, 1000 additive particles
+// of 16 x 16 from one soft dot moving every frame, and 600 alpha-blended glyphs of 12 x 20 cut from
+// one 256 x 256 atlas. Every quad shows its source rectangle at texel size.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,11 @@ struct BenchTexture {
 };
 
 struct BenchQuad {
-  float x, y, w, h;
-  float u0, v0, u1, v1;
-  uint32_t color;  // 0xAARRGGBB
-  int texture;     // index into Textures()
-  bool additive;   // else alpha blending
+  float x, y;                   // top-left corner on the screen
+  float sx, sy, sw, sh;         // source rectangle in texels; the quad is sw x sh
+  uint32_t color;               // 0xAARRGGBB
+  int texture;                  // index into Textures()
+  bool additive;                // else alpha blending
 };
 
 class BenchScene {
@@ -35,6 +36,3 @@ class BenchScene {
   std::vector<BenchTexture> textures_;
   std::vector<float> seeds_;
 };
-
-// Median of frame times in milliseconds.
-double MedianMs(std::vector<double> samples);

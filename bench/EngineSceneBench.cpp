@@ -1,60 +1,76 @@
-// Draws the benchmark scene through the engine (headless: SDL offscreen, llvmpipe without a GPU)
-// and prints the median time a frame takes, present included. Usage: vela_bench_engine [frames]
-#include <chrono>
+// The reference scene drawn through the engine as a game draws it: one sprite per texture, moved,
+// recut and recoloured quad by quad. Headless (SDL offscreen, llvmpipe without a GPU). Each frame
+// ends as the floor's does: Gfx_FinishScene, then glFinish, so both wait for their pixels.
+// Usage: vela_bench_engine [--frames N] [--warmup N] [--dump FILE]
+#include <epoxy/gl.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "BenchRun.h"
 #include "BenchScene.h"
 #include "engine/VELA.h"
+#include "engine/velaSprite.h"
 
-int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  VELA* vela = velaAcquire(VELA_VERSION);
-  vela->State_SetBool(velaBool_Windowed, true);
-  vela->State_SetInt(velaInt_ScreenWidth, BenchScene::kWidth);
-  vela->State_SetInt(velaInt_ScreenHeight, BenchScene::kHeight);
-  if (!vela->System_Initiate()) {
-    std::fprintf(stderr, "%s\n", vela->System_GetLastError());
-    vela->System_Release();
-    return 1;
-  }
+namespace {
 
+int DrawScene(VELA* vela, BenchRun& run) {
   const BenchScene scene;
   std::vector<velaTexture> textures;
+  std::vector<std::unique_ptr<velaSprite>> sprites;
   for (const BenchTexture& source : scene.Textures()) {
     const velaTexture texture = vela->Texture_New(source.width, source.height);
-    uint32_t* pixels = vela->Texture_LockPixels(texture, false, 0, 0, 0, 0);
+    uint32_t* pixels = texture ? vela->Texture_LockPixels(texture, false, 0, 0, 0, 0) : nullptr;
+    if (!pixels) {
+      std::fprintf(stderr, "%s\n", vela->System_GetLastError());
+      return 1;
+    }
     std::copy(source.pixels.begin(), source.pixels.end(), pixels);
     vela->Texture_UnlockPixels(texture);
     textures.push_back(texture);
+    sprites.push_back(std::make_unique<velaSprite>(texture, 0.0f, 0.0f, float(source.width), float(source.height)));
   }
 
   std::vector<BenchQuad> quads;
-  std::vector<double> times;
-  auto last = std::chrono::steady_clock::now();
-  for (int frame = -20; frame < frames; ++frame) {
-    scene.Frame(frame + 20, &quads);
-    vela->Gfx_BeginScene(0);
+  for (int frame = 0; frame < run.TotalFrames(); ++frame) {
+    scene.Frame(frame, &quads);
+    if (!vela->Gfx_BeginScene(0)) return 1;
     vela->Gfx_ClearScreen(0xFF000000);
-    velaTexturedQuad record;
     for (const BenchQuad& q : quads) {
-      const float xs[4] = {q.x, q.x + q.w, q.x + q.w, q.x};
-      const float ys[4] = {q.y, q.y, q.y + q.h, q.y + q.h};
-      const float us[4] = {q.u0, q.u1, q.u1, q.u0};
-      const float vs[4] = {q.v0, q.v0, q.v1, q.v1};
-      for (int i = 0; i < 4; ++i) record.v[i] = {xs[i], ys[i], 0.5f, q.color, us[i], vs[i], 0.0f, 0.0f};
-      record.tex = textures[size_t(q.texture)];
-      record.blend = q.additive ? (BLEND_COLORMUL | BLEND_ALPHAADD) : BLEND_DEFAULT;
-      vela->Gfx_DrawQuad(&record);
+      velaSprite& sprite = *sprites[size_t(q.texture)];
+      sprite.SetSourceRect(q.sx, q.sy, q.sw, q.sh);
+      sprite.SetVertexColor(q.color);
+      sprite.SetBlendMode(q.additive ? (BLEND_COLORMUL | BLEND_ALPHAADD) : BLEND_DEFAULT);
+      sprite.Draw(q.x, q.y);
     }
     vela->Gfx_FinishScene();
-    const auto now = std::chrono::steady_clock::now();
-    if (frame >= 0) times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-    last = now;
+    glFinish();
+    if (!run.EndFrame(frame, BenchScene::kWidth, BenchScene::kHeight)) return 1;
   }
-  std::printf("engine: %d frames of %zu quads, median %.3f ms per frame\n", frames, quads.size(), MedianMs(times));
-  vela->System_Release();
+  run.Report("engine", quads.size());
+  for (velaTexture texture : textures) vela->Texture_Delete(texture);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BenchRun run;
+  if (!run.Parse(argc, argv)) return 2;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  VELA* vela = velaAcquire(VELA_VERSION);
+  vela->State_SetBool(velaBool_Windowed, true);
+  vela->State_SetBool(velaBool_TextureFilter, true);
+  vela->State_SetInt(velaInt_ScreenWidth, BenchScene::kWidth);
+  vela->State_SetInt(velaInt_ScreenHeight, BenchScene::kHeight);
+  int result = 1;
+  if (vela->System_Initiate())
+    result = DrawScene(vela, run);
+  else
+    std::fprintf(stderr, "%s\n", vela->System_GetLastError());
+  vela->System_Release();
+  return result;
 }

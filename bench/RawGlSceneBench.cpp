@@ -1,15 +1,16 @@
-// The floor for the engine benchmark: the same scene drawn by about the smallest OpenGL 3.3 program
-// that can draw it, one streamed vertex buffer filled once a frame, one draw call per run of quads
-// with the same texture and blending, straight into the window; like the engine it skips texels
-// whose alpha is 0. Usage: vela_bench_rawgl [frames]
+// The floor for the engine benchmark: the reference scene drawn by about the smallest honest
+// OpenGL 3.3 program, straight into the window's framebuffer. One vertex buffer is rewritten once a
+// frame; one draw call goes out per run of quads with the same texture and blending; the fragment
+// is texture x vertex colour. Each frame ends as the engine's does: glFinish, then present.
+// Usage: vela_bench_rawgl [--frames N] [--warmup N] [--dump FILE]
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "BenchRun.h"
 #include "BenchScene.h"
 
 namespace {
@@ -33,12 +34,11 @@ uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
   oColor = texture(uTexture, vUv) * vColor;
-  if (oColor.a == 0.0) discard;  // changes no pixel, saves the blend, as the engine does
 })";
 
 struct Vertex {
   float x, y;
-  uint32_t color;
+  uint32_t color;  // ARGB, read as BGRA bytes
   float u, v;
 };
 
@@ -52,7 +52,8 @@ GLuint Shader(GLenum type, const char* source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  BenchRun run;
+  if (!run.Parse(argc, argv)) return 2;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -106,20 +107,24 @@ int main(int argc, char** argv) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
   glEnable(GL_BLEND);
+  // The buffer is made once; every frame overwrites it, which waits for nothing since the previous
+  // frame ended with glFinish.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
 
   std::vector<Vertex> vertices;
-  std::vector<double> times;
-  auto last = std::chrono::steady_clock::now();
-  for (int frame = -20; frame < frames; ++frame) {
-    scene.Frame(frame + 20, &quads);
+  for (int frame = 0; frame < run.TotalFrames(); ++frame) {
+    scene.Frame(frame, &quads);
     vertices.clear();
     for (const BenchQuad& q : quads) {
-      vertices.push_back({q.x, q.y, q.color, q.u0, q.v0});
-      vertices.push_back({q.x + q.w, q.y, q.color, q.u1, q.v0});
-      vertices.push_back({q.x + q.w, q.y + q.h, q.color, q.u1, q.v1});
-      vertices.push_back({q.x, q.y + q.h, q.color, q.u0, q.v1});
+      const BenchTexture& texture = scene.Textures()[size_t(q.texture)];
+      const float u0 = q.sx / float(texture.width), u1 = (q.sx + q.sw) / float(texture.width);
+      const float v0 = q.sy / float(texture.height), v1 = (q.sy + q.sh) / float(texture.height);
+      vertices.push_back({q.x, q.y, q.color, u0, v0});
+      vertices.push_back({q.x + q.sw, q.y, q.color, u1, v0});
+      vertices.push_back({q.x + q.sw, q.y + q.sh, q.color, u1, v1});
+      vertices.push_back({q.x, q.y + q.sh, q.color, u0, v1});
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     for (size_t first = 0; first < quads.size();) {
@@ -135,11 +140,9 @@ int main(int argc, char** argv) {
     }
     glFinish();
     SDL_GL_SwapWindow(window);
-    const auto now = std::chrono::steady_clock::now();
-    if (frame >= 0) times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-    last = now;
+    if (!run.EndFrame(frame, BenchScene::kWidth, BenchScene::kHeight)) return 1;
   }
-  std::printf("raw GL: %d frames of %zu quads, median %.3f ms per frame\n", frames, quads.size(), MedianMs(times));
+  run.Report("raw GL", quads.size());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

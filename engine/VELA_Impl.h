@@ -182,6 +182,8 @@ class VELA_Impl final : public VELA {
   void SwitchWindowed(bool windowed);
   void AdjustWindow();
   void ApplyCursor();
+  // The window takes the icon file named by velaText_Icon, read beside the program.
+  void ApplyIcon();
   bool ResendWinTab();
   void ReadPowerStatus();
   bool PumpMessages();
@@ -284,7 +286,5 @@ class VELA_Impl final : public VELA {
   bool frameSync_ = false;
   int extraWait_ = 0;
   int nesting_ = 0;
-  bool togglePending_ = false;
-  float toggleTime_ = -1.0f;
   std::unique_ptr<velaFrameSmoother> smoother_;
 };

@@ -27,13 +27,14 @@ bool VELA_Impl::System_Initiate() {
   desc.windowed = windowed_;
   desc.windowedRect = windowedRect_;
   desc.parent = parent_;
-  if (!services_.window->Create(desc)) {
-    PostError("Can't create window");
+  std::string reason;
+  if (!services_.window->Create(desc, &reason)) {
+    PostError(reason.empty() ? "Can't create window" : "Can't create window: " + reason);
     return false;
   }
   windowCreated_ = true;
   quitPosted_ = false;
-  if (icon_) services_.window->SetIcon(icon_);
+  if (icon_) ApplyIcon();
 
   Random_SetSeed(0);
   ReadPowerStatus();
@@ -106,12 +107,20 @@ bool VELA_Impl::System_Start() {
   for (;;) {
     // A quit request stays set, so it ends every nested loop on the way out.
     if (quitPosted_) break;
-    if (!parent_ && PumpMessages()) continue;
+    if (parent_) {
+      // The host's loop calls once a frame; no loop of ours takes the window's messages, so
+      // whatever arrived since the last call comes first.
+      while (PumpMessages()) {
+      }
+    } else if (PumpMessages()) {
+      continue;
+    }
     if (quitPosted_) break;
 
     UpdateMouseOver();
     ApplyCursor();
     if (!active_ && !runUnfocused_) {
+      if (parent_) break;  // waiting here would stall the host
       clock.Sleep(1);
       continue;
     }
@@ -151,11 +160,6 @@ bool VELA_Impl::System_Start() {
     } else {
       clock.Spin();
     }
-
-    if (toggleTime_ > 0.0f && Timer_TotalTime() >= toggleTime_) {
-      ToggleFullScreen();
-      toggleTime_ = -1.0f;
-    }
   }
 
   ClearInputQueue();
@@ -175,8 +179,6 @@ void VELA_Impl::FocusChange(bool active) {
 }
 
 bool VELA_Impl::ToggleFullScreen() {
-  toggleTime_ = -1.0f;
-  togglePending_ = false;
   if (beforeToggleFunc_ && !beforeToggleFunc_()) return false;
   State_SetBool(velaBool_Windowed, !windowed_);
   CallCallback(afterToggleFunc_);
@@ -200,16 +202,16 @@ void VELA_Impl::AdjustWindow() { services_.window->ApplyMode(windowed_, windowed
 
 bool VELA_Impl::KeyboardHook() {
   if (!active_ || windowed_) return false;
-  if (ToggleFullScreen() && ResendWinTab()) togglePending_ = true;
+  if (ToggleFullScreen()) ResendWinTab();
   return true;
 }
 
-// The desktop receives the chord itself, so nothing needs sending again: while a Windows key is
-// still held the switch to windowed mode stands; once both are up, full screen comes back.
+// Nothing can be sent on: the chord came to the window, so the desktop never saw it. Once both
+// Windows keys are up full screen comes straight back; while one is held the switch to windowed
+// mode stands, with nothing pending that would undo it later.
 bool VELA_Impl::ResendWinTab() {
   platform::Window& window = *services_.window;
-  if (window.KeyHeld(platform::VK_LWIN) || window.KeyHeld(platform::VK_RWIN)) return true;
-  ToggleFullScreen();
+  if (!window.KeyHeld(platform::VK_LWIN) && !window.KeyHeld(platform::VK_RWIN)) ToggleFullScreen();
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/VELA_Impl.h"
+#include "engine/velaPaths.h"
 
 void VELA_Impl::State_SetBool(velaBoolState state, bool value) {
   switch (state) {
@@ -150,7 +151,7 @@ void VELA_Impl::State_SetText(velaTextState state, const char* value) {
   switch (state) {
     case velaText_Icon:
       icon_ = value;
-      if (HasWindow() && value) services_.window->SetIcon(value);
+      if (HasWindow() && value) ApplyIcon();
       break;
     case velaText_Title:
       title_ = std::string(value ? value : "").substr(0, 255);
@@ -174,3 +175,5 @@ const char* VELA_Impl::State_GetText(velaTextState state) {
   }
   return nullptr;
 }
+
+void VELA_Impl::ApplyIcon() { services_.window->SetIcon(velaFullPath(appFolder_, icon_).c_str()); }

@@ -27,7 +27,8 @@ velaTexture VELA_Impl::Texture_FromFile(const char* data, uint32_t size, bool mi
 }
 
 void VELA_Impl::Texture_Delete(velaTexture texture) {
-  renderer_.ForgetTexture(texture);
+  // Another thread leaves the renderer alone: it forgets the texture at its next scene.
+  if (textures_.IsDeviceThread()) renderer_.ForgetTexture(texture);
   textures_.Delete(texture);
 }
 

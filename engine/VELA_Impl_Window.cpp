@@ -25,14 +25,6 @@ int VELA_Impl::WindowProc(const WindowMessage& message) {
     case WindowMessageType::Activate: {
       const bool active = message.active && !message.minimized;
       if (deviceReady_ && active != active_) FocusChange(active);
-      if (!togglePending_) {
-        toggleTime_ = -1.0f;
-      } else if (active) {
-        toggleTime_ = windowed_ ? totalTime_ + 1.0f : -1.0f;
-      } else {
-        if (windowed_ && toggleTime_ > 0.0f) services_.window->Minimize();
-        toggleTime_ = -1.0f;
-      }
       return kHandled;
     }
 

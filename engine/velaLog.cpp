@@ -5,13 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Paths.h"
+
 void velaLog::SetPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   path_.clear();
   if (path.empty()) return;
-  if (FILE* file = std::fopen(path.c_str(), "w")) {
+  const std::string resolved = platform::ResolvePath(path);
+  if (FILE* file = std::fopen(resolved.c_str(), "w")) {
     std::fclose(file);
-    path_ = path;
+    path_ = resolved;
   }
 }
 

@@ -9,7 +9,8 @@
 
 class velaLog {
  public:
-  // Creates the file empty; when that fails the path is cleared. An empty path clears it.
+  // Creates the file empty, at the path the resolver finds for it; when that fails the path is
+  // cleared. An empty path clears it.
   void SetPath(const std::string& path);
   // Null when no log file is set.
   const char* Path() const { return path_.empty() ? nullptr : path_.c_str(); }

@@ -129,6 +129,7 @@ bool velaRenderer::BeginScene(velaTarget target) {
     log_.PostError("Gfx_BeginScene: Scene is already being rendered");
     return false;
   }
+  for (velaTexture texture : textures_.TakeDeletedElsewhere()) ForgetTexture(texture);
   if (target != target_) {
     const velaRenderTargets::Target* record = target ? targets_.Find(target) : nullptr;
     const platform::DeviceTexture texture = record ? textures_.Resolve(record->texture) : 0;

@@ -1,9 +1,9 @@
 #include "engine/velaScreenshot.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "engine/velaBmpFile.h"
+#include "platform/WholeFile.h"
 
 void velaScreenshot::CaptureIfRequested(platform::GraphicsDevice& device) {
   if (path_.empty()) return;
@@ -14,10 +14,9 @@ void velaScreenshot::CaptureIfRequested(platform::GraphicsDevice& device) {
   bool saved = false;
   if (device.ReadBackBuffer(&pixels, &width, &height)) {
     const std::vector<uint8_t> file = velaEncodeBmp(pixels, width, height);
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-      saved = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-      saved = std::fclose(out) == 0 && saved;
-    }
+    std::string error;
+    saved = platform::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()),
+                                     &error);
   }
   if (!saved) log_.WriteLine("Can't save screenshot " + path);
 }

@@ -29,6 +29,7 @@ void velaTextureTable::Detach() {
       if (entry.second.device) device_->ReleaseTexture(entry.second.device);
   }
   entries_.clear();
+  deletedElsewhere_.clear();
   device_ = nullptr;
 }
 
@@ -166,11 +167,25 @@ void velaTextureTable::Remove(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto it = entries_.find(texture);
   if (it == entries_.end()) return;
-  if (it->second.device && OnDeviceThread())
-    device_->ReleaseTexture(it->second.device);
-  else if (it->second.device)
-    orphans_.push_back(it->second.device);
+  if (OnDeviceThread()) {
+    if (it->second.device) device_->ReleaseTexture(it->second.device);
+  } else {
+    if (it->second.device) orphans_.push_back(it->second.device);
+    deletedElsewhere_.push_back(texture);
+  }
   entries_.erase(it);
+}
+
+bool velaTextureTable::IsDeviceThread() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return OnDeviceThread();
+}
+
+std::vector<velaTexture> velaTextureTable::TakeDeletedElsewhere() {
+  std::vector<velaTexture> taken;
+  std::lock_guard<std::mutex> lock(mutex_);
+  taken.swap(deletedElsewhere_);
+  return taken;
 }
 
 void velaTextureTable::Delete(velaTexture texture) {
@@ -200,7 +215,8 @@ int velaTextureTable::Height(velaTexture texture, bool imageSize) {
 
 platform::DeviceTexture velaTextureTable::Resolve(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!orphans_.empty() && OnDeviceThread()) ReleaseOrphans();
+  // A texture the renderer may still have bound is released once the renderer forgot it.
+  if (!orphans_.empty() && deletedElsewhere_.empty() && OnDeviceThread()) ReleaseOrphans();
   Entry* entry = Find(texture);
   if (!entry) return 0;
   if (entry->pending && OnDeviceThread()) {

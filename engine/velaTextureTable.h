@@ -2,7 +2,8 @@
 // surface size, format and, for textures made from images, the image size. Only the thread that
 // attached the device talks to it. Loading from memory may run on the texture preloader's thread:
 // there the image is only decoded and kept, and the main thread uploads it when the texture is
-// first used; a texture deleted there is released on the main thread later. Locks hand out a CPU
+// first used; a texture deleted there is forgotten by the renderer and released on the main thread
+// later. Locks hand out a CPU
 // copy of level 0 with rows of surface width x 4 bytes; unlocking a writable lock uploads the
 // locked rectangle.
 #pragma once
@@ -39,6 +40,11 @@ class velaTextureTable {
   // Releases any texture; Delete leaves adopted ones to their owner.
   void Remove(velaTexture texture);
   void Delete(velaTexture texture);
+  // True on the thread that talks to the device.
+  bool IsDeviceThread();
+  // Handles deleted on another thread since the last call, for the renderer to forget; their
+  // device textures are released only after that.
+  std::vector<velaTexture> TakeDeletedElsewhere();
 
   int Width(velaTexture texture, bool imageSize);
   int Height(velaTexture texture, bool imageSize);
@@ -84,5 +90,6 @@ class velaTextureTable {
   std::thread::id deviceThread_;
   std::unordered_map<velaTexture, Entry> entries_;
   std::vector<platform::DeviceTexture> orphans_;  // deleted off the device thread, not released yet
+  std::vector<velaTexture> deletedElsewhere_;     // their handles, until the renderer forgot them
   velaTexture next_ = 1;
 };

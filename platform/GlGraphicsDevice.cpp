@@ -10,8 +10,9 @@ namespace {
 
 constexpr Matrix4 kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Surfaces keep row 0 at the top, so y is mirrored; depth 0..1 becomes GL's -1..1.
-constexpr Matrix4 kToGl = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+// Depth 0..1 becomes GL's -1..1. Render targets keep row 0 at the top, so there y is mirrored.
+constexpr Matrix4 kToGl = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+constexpr Matrix4 kToGlMirrored = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
 
 PixelFormat FromSdl(Uint32 format) {
   switch (format) {
@@ -132,7 +133,8 @@ bool GlGraphicsDevice::CreateDevice(const PresentParams& params) {
   glEnable(GL_SCISSOR_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  SetDepthWrite(false);
+  SetBlendFactors(BlendFactor::One, BlendFactor::Zero);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   view_ = projection_ = textureMatrix_ = kIdentity;
@@ -151,6 +153,7 @@ bool GlGraphicsDevice::MakeBackBuffer(const PresentParams& params) {
   const GLenum format = GlTextureStore::InternalFormat(params.format);
   if (!format || IsCompressed(params.format) || params.width <= 0 || params.height <= 0) return false;
   params_ = params;
+  windowMatchesFormat_ = WindowMatchesFormat(params);
   glGenFramebuffers(1, &backFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
   glGenRenderbuffers(1, &backColour_);
@@ -167,8 +170,58 @@ bool GlGraphicsDevice::MakeBackBuffer(const PresentParams& params) {
     FreeBackBuffer();
     return false;
   }
-  BindSurface(backFramebuffer_, params.width, params.height);
+  BindBackBuffer();
   return true;
+}
+
+// Drawing straight into the window must give the very pixels the framebuffer object would: the
+// same colour bits, an alpha channel only where the format has one (blending reads it), the same
+// 16-bit depth where depth is used, and no multisampling.
+bool GlGraphicsDevice::WindowMatchesFormat(const PresentParams& params) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint drawBuffer = GL_BACK;
+  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+  const GLenum colour = drawBuffer == GL_FRONT || drawBuffer == GL_FRONT_LEFT ? GL_FRONT_LEFT : GL_BACK_LEFT;
+  auto attachment = [](GLenum which, GLenum what) {
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, which, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    GLint value = 0;
+    if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, which, what, &value);
+    return value;
+  };
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  const bool rgb8 = attachment(colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                    attachment(colour, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                    attachment(colour, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8;
+  const int alpha = attachment(colour, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
+  const int depth = attachment(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  const bool formatFits = (params.format == PixelFormat::X8R8G8B8 && alpha == 0) ||
+                          (params.format == PixelFormat::A8R8G8B8 && alpha == 8);
+  return rgb8 && formatFits && samples == 0 && (!params.depthBuffer || depth == 16);
+}
+
+GLuint GlGraphicsDevice::BackFramebuffer() {
+  int width = 0, height = 0;
+  if (windowMatchesFormat_) SDL_GL_GetDrawableSize(window_, &width, &height);
+  direct_ = width == params_.width && height == params_.height;
+  return direct_ ? 0 : backFramebuffer_;
+}
+
+void GlGraphicsDevice::BindBackBuffer() {
+  BindSurface(BackFramebuffer(), params_.width, params_.height, true);
+  onBackBuffer_ = true;
+}
+
+// Both forms of the back buffer have the same size and rows, so the viewport carries over.
+void GlGraphicsDevice::BeginScene() {
+  if (!onBackBuffer_) return;
+  const GLuint framebuffer = BackFramebuffer();
+  if (framebuffer == currentFramebuffer_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  currentFramebuffer_ = framebuffer;
 }
 
 void GlGraphicsDevice::FreeBackBuffer() {
@@ -177,6 +230,7 @@ void GlGraphicsDevice::FreeBackBuffer() {
   if (backDepth_) glDeleteRenderbuffers(1, &backDepth_);
   backFramebuffer_ = backColour_ = backDepth_ = 0;
   currentFramebuffer_ = 0;
+  onBackBuffer_ = direct_ = false;
 }
 
 bool GlGraphicsDevice::CreateVertexBuffer(int vertices) {
@@ -232,6 +286,8 @@ void GlGraphicsDevice::UnlockIndices() {
 }
 
 void GlGraphicsDevice::SetBlendFactors(BlendFactor source, BlendFactor destination) {
+  blendSource_ = source;
+  blendDestination_ = destination;
   glBlendFunc(GlBlend(source), GlBlend(destination));
 }
 
@@ -242,7 +298,10 @@ void GlGraphicsDevice::SetDepthTest(bool on) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlGraphicsDevice::SetDepthWrite(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+void GlGraphicsDevice::SetDepthWrite(bool on) {
+  depthWrite_ = on;
+  glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
 
 void GlGraphicsDevice::SetSampler(int stage, bool linear, bool clamp) {
   if (stage < 0 || stage > 1 || !samplers_[stage]) return;
@@ -279,14 +338,18 @@ void GlGraphicsDevice::SetViewport(const Viewport& viewport) {
 }
 
 void GlGraphicsDevice::ApplyViewport() {
-  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-  glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  const int y = upright_ ? surfaceHeight_ - viewport_.y - viewport_.height : viewport_.y;
+  glViewport(viewport_.x, y, viewport_.width, viewport_.height);
+  glScissor(viewport_.x, y, viewport_.width, viewport_.height);
   glDepthRange(viewport_.minZ, viewport_.maxZ);
 }
 
-void GlGraphicsDevice::BindSurface(GLuint framebuffer, int width, int height) {
+void GlGraphicsDevice::BindSurface(GLuint framebuffer, int width, int height, bool upright) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   currentFramebuffer_ = framebuffer;
+  onBackBuffer_ = false;
+  if (upright != upright_) ++transformVersion_;
+  upright_ = upright;
   surfaceWidth_ = width;
   surfaceHeight_ = height;
   viewport_ = Viewport{0, 0, width, height, 0.0f, 1.0f};
@@ -296,7 +359,7 @@ void GlGraphicsDevice::BindSurface(GLuint framebuffer, int width, int height) {
 bool GlGraphicsDevice::SetRenderTarget(DeviceTexture colour, DepthSurface depth) {
   if (!backFramebuffer_) return false;
   if (!colour) {
-    BindSurface(backFramebuffer_, params_.width, params_.height);
+    BindBackBuffer();
     return true;
   }
   const GlTextureStore::Info* texture = textures_.Find(colour);
@@ -315,43 +378,46 @@ bool GlGraphicsDevice::SetRenderTarget(DeviceTexture colour, DepthSurface depth)
       return false;
     }
   }
-  BindSurface(framebuffer, texture->width, texture->height);
+  BindSurface(framebuffer, texture->width, texture->height, false);
   return true;
 }
 
 void GlGraphicsDevice::Clear(uint32_t argb, bool depth) {
-  if (!currentFramebuffer_) return;
+  if (!backFramebuffer_) return;
   glDisable(GL_SCISSOR_TEST);
   glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f,
                float(argb >> 24) / 255.0f);
   GLbitfield mask = GL_COLOR_BUFFER_BIT;
-  GLboolean depthMask = GL_FALSE;
   if (depth) {
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   glClear(mask);
-  if (depth) glDepthMask(depthMask);
+  if (depth) glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
   glEnable(GL_SCISSOR_TEST);
 }
 
 bool GlGraphicsDevice::PrepareDraw(int vertices) {
-  if (!vertexBuffer_ || !currentFramebuffer_ || vertices <= 0 ||
+  if (!vertexBuffer_ || !backFramebuffer_ || vertices <= 0 ||
       size_t(vertices) * kVertexBytes > vertices_.size())
     return false;
   const auto stage0 = !bound_[0]                       ? GlProgramCache::kNoTexture
                       : colorOp_ == ColorOp::Add ? GlProgramCache::kAdd
                                                        : GlProgramCache::kModulate;
-  GlProgramCache::Program* program = programs_.Get(stage0, bound_[1] != 0);
+  // Source alpha 0 blended over the destination, or added to it, changes no pixel: the discard
+  // is only needed where the blend or a depth write would show it.
+  const bool blendKeepsZeroAlpha =
+      blendSource_ == BlendFactor::SrcAlpha &&
+      (blendDestination_ == BlendFactor::InvSrcAlpha || blendDestination_ == BlendFactor::One);
+  GlProgramCache::Program* program = programs_.Get(stage0, bound_[1] != 0, depthWrite_ || !blendKeepsZeroAlpha);
   if (!program) return false;
   if (program != program_) {
     glUseProgram(program->id);
     program_ = program;
   }
   if (program->transformVersion != transformVersion_) {
-    const Matrix4 transform = Multiply(Multiply(view_, projection_), kToGl);
+    const Matrix4 transform = Multiply(Multiply(view_, projection_), upright_ ? kToGl : kToGlMirrored);
     glUniformMatrix4fv(program->transform, 1, GL_FALSE, transform.data());
     program->transformVersion = transformVersion_;
   }
@@ -381,29 +447,37 @@ void GlGraphicsDevice::DrawQuads(int count) {
 
 void GlGraphicsDevice::Present() {
   if (!backFramebuffer_) return;
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(window_, &width, &height);
-  const Letterbox box = FitLetterbox(width, height, params_.width, params_.height);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  // The window's rows run bottom-up: the top row of the back buffer goes to the top of the box.
-  const bool exact = box.width == params_.width && box.height == params_.height;
-  glBlitFramebuffer(0, 0, params_.width, params_.height, box.x, height - box.y, box.x + box.width,
-                    height - box.y - box.height, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+  if (!direct_) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    const Letterbox box = FitLetterbox(width, height, params_.width, params_.height);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    if (box.width != width || box.height != height) {
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const bool exact = box.width == params_.width && box.height == params_.height;
+    glBlitFramebuffer(0, 0, params_.width, params_.height, box.x, height - box.y - box.height, box.x + box.width,
+                      height - box.y, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
+  }
   SDL_GL_SwapWindow(window_);
-  glEnable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
 }
 
+// The back buffer's rows run bottom-up; the caller gets them top-down.
 bool GlGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int* width, int* height) {
   if (!backFramebuffer_) return false;
-  pixels->assign(size_t(params_.width) * size_t(params_.height), 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
+  const size_t row = size_t(params_.width);
+  pixels->assign(row * size_t(params_.height), 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : backFramebuffer_);
   glReadPixels(0, 0, params_.width, params_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
   glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
+  for (size_t top = 0, bottom = size_t(params_.height) - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(pixels->begin() + long(top * row), pixels->begin() + long((top + 1) * row),
+                     pixels->begin() + long(bottom * row));
   *width = params_.width;
   *height = params_.height;
   return true;
@@ -420,7 +494,7 @@ void GlGraphicsDevice::ForgetFramebuffers(GLuint texture, GLuint depth) {
       ++it;
       continue;
     }
-    if (it->second == currentFramebuffer_) BindSurface(backFramebuffer_, params_.width, params_.height);
+    if (!onBackBuffer_ && it->second == currentFramebuffer_) BindBackBuffer();
     glDeleteFramebuffers(1, &it->second);
     it = targetFramebuffers_.erase(it);
   }

@@ -1,7 +1,10 @@
-// The graphics device over OpenGL 3.3 core (libepoxy) on the SDL window. The back buffer is a
-// framebuffer object of the logical size; Present scales it into the window with bars on the
-// spare sides. Everything is drawn with rows flipped so that row 0 of every surface is its top,
-// which lets render-target textures be sampled like loaded ones. Main thread only.
+// The graphics device over OpenGL 3.3 core (libepoxy) on the SDL window. The back buffer is the
+// window's own framebuffer while that has the logical size and format (nothing to copy at
+// present); otherwise it is a framebuffer object of the logical size that Present scales into the
+// window with bars on the spare sides. The choice is made again at the start of every scene on the
+// back buffer, so a resized window switches between the two. Render targets are drawn with rows
+// flipped so that row 0 is their top and their textures sample like loaded ones; the back buffer
+// keeps the window's rows, bottom-up, in both forms. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -54,7 +57,7 @@ class GlGraphicsDevice final : public GraphicsDevice {
   void SetViewport(const Viewport& viewport) override;
 
   bool SetRenderTarget(DeviceTexture colour, DepthSurface depth) override;
-  void BeginScene() override {}
+  void BeginScene() override;
   void EndScene() override {}
   void Clear(uint32_t argb, bool depth) override;
   void DrawPrimitives(Primitive kind, int count) override;
@@ -73,11 +76,19 @@ class GlGraphicsDevice final : public GraphicsDevice {
   DepthSurface CreateDepthSurface(int width, int height) override;
   void ReleaseDepthSurface(DepthSurface surface) override;
 
+  // Whether the back buffer last selected is the window's own framebuffer.
+  bool DrawsIntoWindow() const { return direct_; }
+
  private:
   bool MakeBackBuffer(const PresentParams& params);
   void FreeBackBuffer();
+  // Whether the window's framebuffer stores pixels as the back buffer's format does.
+  bool WindowMatchesFormat(const PresentParams& params);
+  // The window's framebuffer when it can be the back buffer now, else the framebuffer object.
+  GLuint BackFramebuffer();
+  void BindBackBuffer();
   void ForgetFramebuffers(GLuint texture, GLuint depth);
-  void BindSurface(GLuint framebuffer, int width, int height);
+  void BindSurface(GLuint framebuffer, int width, int height, bool upright);
   void ApplyViewport();
   bool PrepareDraw(int vertices);
 
@@ -89,6 +100,8 @@ class GlGraphicsDevice final : public GraphicsDevice {
   GLuint backFramebuffer_ = 0;
   GLuint backColour_ = 0;
   GLuint backDepth_ = 0;
+  bool windowMatchesFormat_ = false;
+  bool direct_ = false;  // the back buffer is the window's framebuffer
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
@@ -104,12 +117,17 @@ class GlGraphicsDevice final : public GraphicsDevice {
   GlProgramCache::Program* program_ = nullptr;
   GLuint bound_[2] = {0, 0};
   ColorOp colorOp_ = ColorOp::Modulate;
+  BlendFactor blendSource_ = BlendFactor::One;
+  BlendFactor blendDestination_ = BlendFactor::Zero;
+  bool depthWrite_ = false;
   Matrix4 view_{};
   Matrix4 projection_{};
   Matrix4 textureMatrix_{};
   uint64_t transformVersion_ = 1;
   uint64_t textureVersion_ = 1;
   GLuint currentFramebuffer_ = 0;
+  bool onBackBuffer_ = false;
+  bool upright_ = true;  // the current surface keeps GL's bottom-up rows
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   Viewport viewport_;

@@ -44,7 +44,9 @@ void main() {
 #if STAGE1
   color *= texture(uTexture1, vUv2);
 #endif
+#if ALPHA_TEST
   if (color.a < 0.5 / 255.0) discard;
+#endif
   oColor = color;
 }
 )";
@@ -63,12 +65,13 @@ GLuint Compile(GLenum type, const std::string& header, const char* body) {
 
 }  // namespace
 
-GlProgramCache::Program* GlProgramCache::Get(Stage0 stage0, bool stage1) {
-  Program& program = programs_[size_t(stage0) * 2 + (stage1 ? 1 : 0)];
+GlProgramCache::Program* GlProgramCache::Get(Stage0 stage0, bool stage1, bool alphaTest) {
+  Program& program = programs_[size_t(stage0) * 4 + (stage1 ? 2 : 0) + (alphaTest ? 1 : 0)];
   if (program.id) return &program;
 
   const std::string header = "#version 330 core\n#define STAGE0 " + std::to_string(int(stage0)) +
-                             "\n#define STAGE1 " + (stage1 ? "1" : "0") + "\n";
+                             "\n#define STAGE1 " + (stage1 ? "1" : "0") + "\n#define ALPHA_TEST " +
+                             (alphaTest ? "1" : "0") + "\n";
   const GLuint vertex = Compile(GL_VERTEX_SHADER, header, kVertexShader);
   const GLuint fragment = Compile(GL_FRAGMENT_SHADER, header, kFragmentShader);
   GLuint id = 0;

@@ -1,6 +1,7 @@
 // The shader programs of the OpenGL device: one small program per combination of the two texture
-// stages (stage 0 absent, modulating or adding; stage 1 absent or modulating), compiled on first
-// use so a frame pays only for the stages it draws with.
+// stages (stage 0 absent, modulating or adding; stage 1 absent or modulating) and of the alpha
+// test (fragments of alpha 0 discarded, or left to a blend that already keeps them from changing
+// anything), compiled on first use so a frame pays only for what it draws with.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -29,11 +30,11 @@ class GlProgramCache {
   GlProgramCache& operator=(const GlProgramCache&) = delete;
 
   // Null when the program does not compile (the draw is then skipped).
-  Program* Get(Stage0 stage0, bool stage1);
+  Program* Get(Stage0 stage0, bool stage1, bool alphaTest);
   void Release();
 
  private:
-  std::array<Program, 6> programs_{};
+  std::array<Program, 12> programs_{};
 };
 
 }  // namespace platform

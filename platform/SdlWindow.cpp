@@ -1,15 +1,22 @@
 #include "platform/SdlWindow.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Paths.h"
 #include "platform/VirtualKeys.h"
 
 namespace platform {
 
 SdlWindow::~SdlWindow() { Destroy(); }
 
-bool SdlWindow::Create(const WindowDesc& desc) {
-  if (window_) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  videoStarted_ = true;
+bool SdlWindow::StartVideo() {
+  if (!videoStarted_) videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return videoStarted_;
+}
+
+bool SdlWindow::Create(const WindowDesc& desc, std::string* error) {
+  if (window_ || !StartVideo()) return false;
   logicalWidth_ = desc.width;
   logicalHeight_ = desc.height;
 
@@ -17,14 +24,24 @@ bool SdlWindow::Create(const WindowDesc& desc) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Closing the window already brings its own close event; a second (quit) event would ask the
+  // program a second time.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (desc.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  const int x = desc.windowed ? desc.windowedRect.left : SDL_WINDOWPOS_UNDEFINED;
-  const int y = desc.windowed ? desc.windowedRect.top : SDL_WINDOWPOS_UNDEFINED;
-  window_ = SDL_CreateWindow(desc.title, x, y, desc.width, desc.height, flags);
-  if (!window_) {
-    Destroy();
-    return false;
+  if (desc.parent) {
+    if (!CreateEmbedded(desc, error)) {
+      Destroy();
+      return false;
+    }
+  } else {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (desc.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const int x = desc.windowed ? desc.windowedRect.left : SDL_WINDOWPOS_UNDEFINED;
+    const int y = desc.windowed ? desc.windowedRect.top : SDL_WINDOWPOS_UNDEFINED;
+    window_ = SDL_CreateWindow(desc.title, x, y, desc.width, desc.height, flags);
+    if (!window_) {
+      Destroy();
+      return false;
+    }
   }
   translator_ = SdlEventTranslator(SDL_GetWindowID(window_));
   UpdateMapping();
@@ -32,12 +49,40 @@ bool SdlWindow::Create(const WindowDesc& desc) {
   return true;
 }
 
+bool SdlWindow::CreateEmbedded(const WindowDesc& desc, std::string* error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) {
+    *error = std::string("a host window can only be used on an X11 desktop, and this one is \"") +
+             (driver ? driver : "none") + "\"";
+    return false;
+  }
+  child_ = std::make_unique<X11ChildWindow>();
+  if (!child_->Create(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(desc.parent)), desc.width, desc.height,
+                      error))
+    return false;
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(uintptr_t(child_->Id())));
+  SDL_ResetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
+  if (!window_) {
+    *error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowTitle(window_, desc.title);
+  child_->SelectInput(window_);
+  return true;
+}
+
 void SdlWindow::Destroy() {
   if (window_) {
     SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+    if (child_)
+      child_->DestroyWrapper(window_);
+    else
+      SDL_DestroyWindow(window_);
     window_ = nullptr;
   }
+  child_.reset();
+  hostClosed_ = false;
   if (videoStarted_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
@@ -56,12 +101,13 @@ void SdlWindow::SetTitle(const char* title) {
   if (window_) SDL_SetWindowTitle(window_, title ? title : "");
 }
 
-void SdlWindow::SetIcon(const char* name) {
-  if (!window_ || !name) return;
-  if (SDL_Surface* icon = SDL_LoadBMP(name)) {
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-  }
+bool SdlWindow::SetIcon(const char* path) {
+  if (!window_ || !path) return false;
+  SDL_Surface* icon = SDL_LoadBMP(ResolvePath(path).c_str());
+  if (!icon) return false;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void SdlWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
@@ -87,13 +133,10 @@ WindowRect SdlWindow::CurrentRect() {
   return rect;
 }
 
-void SdlWindow::Minimize() {
-  if (window_) SDL_MinimizeWindow(window_);
-}
-
 void SdlWindow::DesktopSize(int* width, int* height) {
+  // Asked before the window exists (to centre it), so the video part may have to start here.
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(window_ ? SDL_GetWindowDisplayIndex(window_) : 0, &mode) == 0) {
+  if (StartVideo() && SDL_GetDesktopDisplayMode(window_ ? SDL_GetWindowDisplayIndex(window_) : 0, &mode) == 0) {
     *width = mode.w;
     *height = mode.h;
   } else {
@@ -104,6 +147,13 @@ void SdlWindow::DesktopSize(int* width, int* height) {
 
 bool SdlWindow::PollMessage(WindowMessage* message) {
   if (!window_) return false;
+  // The host destroyed the embedded window: nothing more will come from it.
+  if (child_ && !hostClosed_ && child_->Gone()) {
+    hostClosed_ = true;
+    *message = WindowMessage();
+    message->type = WindowMessageType::Destroy;
+    return true;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
@@ -122,12 +172,15 @@ bool SdlWindow::PollMessage(WindowMessage* message) {
   return false;
 }
 
-CursorHandle SdlWindow::ArrowCursor() { return SDL_GetDefaultCursor(); }
+CursorHandle SdlWindow::ArrowCursor() {
+  SDL_Cursor* arrow = SDL_GetDefaultCursor();
+  return arrow ? static_cast<CursorHandle>(arrow) : &noDefaultCursor_;
+}
 
 void SdlWindow::ShowCursor(CursorHandle cursor) {
   const bool show = cursor != nullptr;
   if (show && cursor != shownCursor_) {
-    SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    if (cursor != &noDefaultCursor_) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
     shownCursor_ = cursor;
   }
   if (show != cursorShown_) {

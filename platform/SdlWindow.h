@@ -1,11 +1,16 @@
 // The engine window over SDL2. Full screen covers the desktop (the back buffer is logical and is
-// presented letterboxed); windowed mode places the client area at the engine's rectangle.
+// presented letterboxed); windowed mode places the client area at the engine's rectangle. With a
+// host window (an X11 window id) the engine's window is a child filling the host's corner.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/SdlEventTranslator.h"
 #include "platform/Window.h"
+#include "platform/X11ChildWindow.h"
 
 namespace platform {
 
@@ -16,14 +21,13 @@ class SdlWindow final : public Window {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool Create(const WindowDesc& desc) override;
+  bool Create(const WindowDesc& desc, std::string* error) override;
   void Destroy() override;
   void* Handle() override { return window_; }
   void SetTitle(const char* title) override;
-  void SetIcon(const char* name) override;
+  bool SetIcon(const char* path) override;
   void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override;
-  void Minimize() override;
   void DesktopSize(int* width, int* height) override;
 
   bool PollMessage(WindowMessage* message) override;
@@ -39,13 +43,19 @@ class SdlWindow final : public Window {
   bool KeyToggled(int virtualKey) override;
 
  private:
+  bool StartVideo();
+  bool CreateEmbedded(const WindowDesc& desc, std::string* error);
   void UpdateMapping();
 
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<X11ChildWindow> child_;  // the embedded window SDL wraps, if any
+  bool hostClosed_ = false;
   bool videoStarted_ = false;
   int logicalWidth_ = 0;
   int logicalHeight_ = 0;
   CursorHandle shownCursor_ = nullptr;
+  // The arrow where the video driver has none of its own: null would mean "hidden".
+  char noDefaultCursor_ = 0;
   bool cursorShown_ = true;
   SdlEventTranslator translator_;
 };

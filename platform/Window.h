@@ -2,6 +2,8 @@
 // mouse and the keyboard state. Positions are logical back-buffer pixels.
 #pragma once
 
+#include <string>
+
 #include "platform/WindowMessage.h"
 
 namespace platform {
@@ -21,24 +23,25 @@ struct WindowDesc {
   int height = 0;
   bool windowed = true;
   WindowRect windowedRect;  // where the windowed client area goes on the desktop
-  void* parent = nullptr;   // host window to embed into, if any
+  void* parent = nullptr;   // host window to embed into, if any: an X11 window id
 };
 
 class Window {
  public:
   virtual ~Window() = default;
 
-  virtual bool Create(const WindowDesc& desc) = 0;
+  // On failure the reason goes to *error when there is more to say than that it failed.
+  virtual bool Create(const WindowDesc& desc, std::string* error) = 0;
   virtual void Destroy() = 0;
   // Null while no window exists.
   virtual void* Handle() = 0;
   virtual void SetTitle(const char* title) = 0;
-  // Loads the icon image of that name; an unknown name leaves the icon as it is.
-  virtual void SetIcon(const char* name) = 0;
+  // Loads the icon image at that path (through the path resolver); false, with the icon left as it
+  // is, when no image could be read there.
+  virtual bool SetIcon(const char* path) = 0;
   // Places the window for the mode: windowed at the rectangle, or covering the desktop.
   virtual void ApplyMode(bool windowed, const WindowRect& windowedRect) = 0;
   virtual WindowRect CurrentRect() = 0;
-  virtual void Minimize() = 0;
   virtual void DesktopSize(int* width, int* height) = 0;
 
   // Takes one pending message; false when none is waiting.

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-bool FakeWindow::Create(const WindowDesc& desc) {
+bool FakeWindow::Create(const WindowDesc& desc, std::string*) {
   if (failCreate || exists_) return false;
   exists_ = true;
   desc_ = desc;

@@ -13,14 +13,16 @@ namespace platform {
 
 class FakeWindow final : public Window {
  public:
-  bool Create(const WindowDesc& desc) override;
+  bool Create(const WindowDesc& desc, std::string* error) override;
   void Destroy() override;
   void* Handle() override { return exists_ ? this : nullptr; }
   void SetTitle(const char* title) override { title_ = title ? title : ""; }
-  void SetIcon(const char* name) override { icon_ = name ? name : ""; }
+  bool SetIcon(const char* path) override {
+    icon_ = path ? path : "";
+    return true;
+  }
   void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override { return rect_; }
-  void Minimize() override { ++minimizeCount_; }
   void DesktopSize(int* width, int* height) override {
     *width = desktopWidth;
     *height = desktopHeight;
@@ -51,7 +53,6 @@ class FakeWindow final : public Window {
   const WindowDesc& Desc() const { return desc_; }
   const std::string& Title() const { return title_; }
   const std::string& Icon() const { return icon_; }
-  int MinimizeCount() const { return minimizeCount_; }
   int ApplyCount() const { return applyCount_; }
   CursorHandle ShownCursor() const { return shownCursor_; }
   bool Captured() const { return captured_; }
@@ -73,7 +74,6 @@ class FakeWindow final : public Window {
   std::string title_;
   std::string icon_;
   WindowRect rect_;
-  int minimizeCount_ = 0;
   int applyCount_ = 0;
   CursorHandle shownCursor_ = nullptr;
   bool captured_ = false;

@@ -122,6 +122,38 @@ TEST_F(GfxPixelTest, BlendModesOverAKnownBackground) {
   }
 }
 
+// The blends that leave the background as it is under alpha 0 skip the alpha test; those that
+// would show such a texel keep it, so a texel of alpha 0 never changes a pixel in any mode.
+TEST_F(GfxPixelTest, TransparentTexelsChangeNoPixelWhateverTheBlend) {
+  const uint32_t background = 0xFF303030;
+  const velaTexture texture = vela->Texture_New(4, 4);
+  uint32_t* pixels = vela->Texture_LockPixels(texture, false, 0, 0, 0, 0);
+  ASSERT_NE(nullptr, pixels);
+  for (int i = 0; i < 16; ++i) pixels[i] = i % 4 < 2 ? 0x00FFFFFF : 0xFF204080;  // left half transparent white
+  vela->Texture_UnlockPixels(texture);
+  const int blends[] = {
+      BLEND_DEFAULT,
+      BLEND_COLORMUL | BLEND_ALPHAADD,
+      BLEND_COLORADD | BLEND_ALPHABLEND,
+      BLEND_CUSTOM | 0x20 | 0x4000,  // one, zero: the source replaces the pixel
+      BLEND_CUSTOM | 0x20 | 0x8000,  // one, one: the source colour is added whatever its alpha
+  };
+  vela->State_SetBool(velaBool_TextureFilter, false);
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  vela->Gfx_ClearScreen(background);
+  for (size_t i = 0; i < std::size(blends); ++i) {
+    const velaTexturedQuad quad = Quad(float(i * 12), 0, 8, 8, 0xFFFFFFFF, texture, blends[i]);
+    vela->Gfx_DrawQuad(&quad);
+  }
+  vela->Gfx_FinishScene();
+  const std::vector<uint32_t> screen = Screen();
+  for (size_t i = 0; i < std::size(blends); ++i) {
+    const size_t left = i * 12;
+    EXPECT_EQ(background, screen[4 * kWidth + left + 1]) << "blend " << std::hex << blends[i];
+    EXPECT_NE(background, screen[4 * kWidth + left + 6]) << "blend " << std::hex << blends[i];
+  }
+}
+
 TEST_F(GfxPixelTest, ClipRectangleLimitsDrawingUntilReset) {
   ASSERT_TRUE(vela->Gfx_BeginScene(0));
   vela->Gfx_ClearScreen(0xFF000000);

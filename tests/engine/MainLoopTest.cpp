@@ -161,18 +161,37 @@ TEST_F(MainLoopTest, ClosingTheWindowInANestedLoopEndsTheOuterLoopToo) {
   EXPECT_EQ(0, outerFramesAfterInner);
 }
 
-TEST_F(MainLoopTest, ChildWindowModeRunsOneFramePerCallAndTakesNoMessages) {
+// The host's loop drives the embedded engine: each call takes what arrived since the last one and
+// runs one frame, and never waits.
+TEST_F(MainLoopTest, ChildWindowModeRunsOneFramePerCallAfterTheMessagesThatArrived) {
   int host = 0;
   vela->State_SetWindow(velaHwnd_Parent, &host);
   Initiate();
   EXPECT_TRUE(vela->State_GetBool(velaBool_Windowed)) << "embedded windows are always windowed";
-  window->Post(Message(WindowMessageType::Close));
+  window->PostKey(WindowMessageType::KeyDown, 'A');
+  window->PostMouse(WindowMessageType::MouseMove, 0, 30, 40);
   int frames = 0;
-  OnFrame([&] { return ++frames, false; });
+  bool pressed = false;
+  OnFrame([&] {
+    pressed = vela->Input_KeyPressed('A');
+    return ++frames, false;
+  });
   ASSERT_TRUE(vela->System_Start());
+  EXPECT_EQ(1, frames);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(0u, window->Pending());
   ASSERT_TRUE(vela->System_Start());
   EXPECT_EQ(2, frames);
-  EXPECT_EQ(1u, window->Pending());
+  EXPECT_FALSE(pressed) << "one frame's keys";
+
+  window->Post(Message(WindowMessageType::Activate));
+  ASSERT_TRUE(vela->System_Start()) << "inactive: the call returns instead of waiting";
+  EXPECT_EQ(2, frames);
+
+  window->Post(Message(WindowMessageType::Destroy));
+  ASSERT_TRUE(vela->System_Start());
+  ASSERT_TRUE(vela->System_Start());
+  EXPECT_EQ(2, frames) << "the host took the window away";
 }
 
 TEST_F(MainLoopTest, FrameSyncStretchesFramesToDivideASecondAndTurningItOffClearsIt) {

@@ -68,6 +68,15 @@ TEST_F(ScreenshotTest, TakenAtTheEndOfTheNextBackBufferScene) {
   EXPECT_FALSE(std::filesystem::exists(path)) << "one request, one picture";
 }
 
+TEST_F(ScreenshotTest, AGivenNameGoesThroughThePathResolver) {
+  Initiate();
+  std::filesystem::create_directory(TempPath("Shots"));
+  vela->System_SaveScreenshot(TempPath("SHOTS\\picture.bmp").c_str());
+  ASSERT_TRUE(vela->Gfx_BeginScene(0));
+  vela->Gfx_FinishScene();
+  EXPECT_TRUE(std::filesystem::exists(TempPath("Shots/picture.bmp")));
+}
+
 TEST_F(ScreenshotTest, NothingWithoutADeviceAndAFailedSaveIsLogged) {
   vela->System_SaveScreenshot(TempPath("early.bmp").c_str());
   Initiate();
@@ -90,7 +99,6 @@ TEST_F(ScreenshotTest, AutomaticNamesCountTheShotsInTheProgramFolder) {
   EXPECT_TRUE(std::filesystem::exists(TempPath("shot000.bmp")));
 
   std::ofstream(TempPath("shot001.bmp")) << "x";
-  if (!vela->Resource_ListFiles("shot???.bmp")) GTEST_SKIP() << "file listing is not built yet";
   vela->System_SaveScreenshot(nullptr);
   ASSERT_TRUE(vela->Gfx_BeginScene(0));
   vela->Gfx_FinishScene();

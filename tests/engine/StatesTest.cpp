@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include "EngineFixture.h"
@@ -92,6 +93,22 @@ TEST_F(StatesTest, TextStates) {
   EXPECT_EQ(TempPath("conf/app.ini"), vela->State_GetText(velaText_IniFile));
   vela->State_SetText(velaText_IniFile, nullptr);
   EXPECT_EQ(nullptr, vela->State_GetText(velaText_IniFile));
+}
+
+// Content written on Windows: backslashes and whatever letter case the folders have on disk.
+TEST_F(StatesTest, IconAndLogFileAreFoundBesideTheProgramThroughTheResolver) {
+  vela->State_SetText(velaText_Icon, "game.bmp");
+  Initiate();
+  EXPECT_EQ(TempPath("game.bmp"), window->Icon()) << "beside the program, not in the working folder";
+  vela->State_SetText(velaText_Icon, "Art\\icon.bmp");
+  EXPECT_EQ(TempPath("Art/icon.bmp"), window->Icon());
+
+  std::filesystem::create_directory(TempPath("Logs"));
+  vela->State_SetText(velaText_LogFile, "LOGS\\run.log");
+  EXPECT_EQ(TempPath("Logs/run.log"), vela->State_GetText(velaText_LogFile));
+  vela->System_WriteLog("found");
+  std::ifstream in(TempPath("Logs/run.log"));
+  EXPECT_EQ("found\n", std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST_F(StatesTest, SettingTheLogFileTruncatesItAndAnUnwritablePathClearsIt) {

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -258,15 +259,19 @@ TEST_F(TexturesTest, TexturesLoadedOnAnotherThreadAreUploadedAtFirstUse) {
   ASSERT_EQ(1u, graphics->draws.size());
   EXPECT_EQ(graphics->textures.begin()->first, graphics->draws[0].texture[0]);
 
-  // Deleted over there, released here when the main thread next uses a texture.
+  // Deleted over there while the renderer still has it bound: the device hears nothing from that
+  // thread. The main thread's next scene unbinds and releases it.
+  const size_t callsBefore = graphics->calls.size();
   std::thread deleter([&] { vela->Texture_Delete(texture); });
   deleter.join();
   EXPECT_EQ(0, vela->Texture_Width(texture, false));
-  EXPECT_TRUE(graphics->Calls("ReleaseTexture").empty());
+  EXPECT_EQ(callsBefore, graphics->calls.size()) << "no device call from the deleting thread";
   ASSERT_TRUE(vela->Gfx_BeginScene(0));
   quad.tex = vela->Texture_New(2, 2);
   vela->Gfx_DrawQuad(&quad);
   vela->Gfx_FinishScene();
+  const std::vector<std::string> after(graphics->calls.begin() + long(callsBefore), graphics->calls.end());
+  EXPECT_NE(after.end(), std::find(after.begin(), after.end(), "Texture 0 0")) << "unbound on the main thread";
   EXPECT_EQ(1u, graphics->Calls("ReleaseTexture").size());
 }
 

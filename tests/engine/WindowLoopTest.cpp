@@ -57,7 +57,9 @@ TEST_F(WindowLoopTest, AltEnterTogglesUnlessBeforeToggleVetoes) {
   EXPECT_FALSE(vela->Input_PollEvent(nullptr)) << "the chord is no key event";
 }
 
-TEST_F(WindowLoopTest, WinTabLeavesFullScreenAndComesBackASecondAfterReturning) {
+// The chord cannot be passed on to the desktop, so nothing may wait to undo the switch: the game
+// stays windowed when the user comes back.
+TEST_F(WindowLoopTest, WinTabWhileAWindowsKeyIsHeldLeavesFullScreenWithNothingPending) {
   Initiate();
   window->held[platform::VK_LWIN] = true;
   platform::WindowMessage inactive = Message(WindowMessageType::Activate);
@@ -67,19 +69,21 @@ TEST_F(WindowLoopTest, WinTabLeavesFullScreenAndComesBackASecondAfterReturning) 
   window->Post(Message(WindowMessageType::WinTab, platform::VK_TAB), t0 + 100);
   window->Post(inactive, t0 + 200);
   window->Post(active, t0 + 1000);
+  window->Post(inactive, t0 + 1500);
+  window->Post(active, t0 + 2000);
   bool windowedWhileAway = false;
-  float backAt = -1.0f;
+  bool fullScreenAgain = false;
   OnFrame([&] {
     if (clock->Milliseconds() > t0 + 150 && clock->Milliseconds() < t0 + 1000) windowedWhileAway = window->Windowed();
-    if (backAt < 0 && !window->Windowed() && clock->Milliseconds() > t0 + 1000) backAt = vela->Timer_TotalTime();
-    return clock->Milliseconds() > t0 + 3000;
+    if (clock->Milliseconds() > t0 + 150) fullScreenAgain |= !window->Windowed();
+    return clock->Milliseconds() > t0 + 4000;
   });
   vela->State_SetBool(velaBool_RunUnfocused, true);
   ASSERT_TRUE(vela->System_Start());
   EXPECT_TRUE(windowedWhileAway);
-  EXPECT_EQ(0, window->MinimizeCount());
-  EXPECT_NEAR(2.0f, backAt, 0.02f) << "full screen again one second after the window came back";
-  EXPECT_FALSE(vela->State_GetBool(velaBool_Windowed));
+  EXPECT_FALSE(fullScreenAgain) << "nothing brings full screen back by itself";
+  EXPECT_EQ(0, window->MinimizeCount()) << "leaving again does not minimise the window";
+  EXPECT_TRUE(vela->State_GetBool(velaBool_Windowed));
 }
 
 TEST_F(WindowLoopTest, WinTabAfterTheKeysAreUpStaysFullScreenAndWindowedModeIgnoresIt) {

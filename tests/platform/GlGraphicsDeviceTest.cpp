@@ -25,7 +25,8 @@ class GlGraphicsDeviceTest : public ::testing::Test {
     desc.width = kSize;
     desc.height = kSize;
     desc.windowedRect = {0, 0, kSize, kSize};
-    ASSERT_TRUE(window.Create(desc));
+    std::string error;
+    ASSERT_TRUE(window.Create(desc, &error));
     ASSERT_TRUE(device.Open(window.Handle()));
     testsupport::PinLoadedLibraries();
     ASSERT_TRUE(device.CreateDevice(Params(PixelFormat::X8R8G8B8)));

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "PinLibraries.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -18,10 +20,11 @@ TEST(SdlWindow, OpensPumpsAndClosesHeadless) {
   desc.height = 240;
   desc.windowed = true;
   desc.windowedRect = {10, 10, 330, 250};
-  ASSERT_TRUE(window.Create(desc)) << SDL_GetError();
+  std::string error;
+  ASSERT_TRUE(window.Create(desc, &error)) << SDL_GetError();
   testsupport::PinLoadedLibraries();
   EXPECT_NE(nullptr, window.Handle());
-  EXPECT_FALSE(window.Create(desc)) << "one window at a time";
+  EXPECT_FALSE(window.Create(desc, &error)) << "one window at a time";
   window.SetTitle("renamed");
   EXPECT_STREQ("renamed", SDL_GetWindowTitle(static_cast<SDL_Window*>(window.Handle())));
 
@@ -35,13 +38,49 @@ TEST(SdlWindow, OpensPumpsAndClosesHeadless) {
   while (window.PollMessage(&message)) closed |= message.type == platform::WindowMessageType::Close;
   EXPECT_TRUE(closed);
 
+  SDL_Window* sdl = static_cast<SDL_Window*>(window.Handle());
   window.ApplyMode(false, desc.windowedRect);
-  window.ApplyMode(true, desc.windowedRect);
+  EXPECT_EQ(Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP), SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const platform::WindowRect moved = {40, 30, 360, 270};
+  window.ApplyMode(true, moved);
+  EXPECT_EQ(0u, SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const platform::WindowRect rect = window.CurrentRect();
+  EXPECT_EQ(40, rect.left);
+  EXPECT_EQ(30, rect.top);
+  EXPECT_EQ(360, rect.right);
+  EXPECT_EQ(270, rect.bottom);
+
   window.ShowCursor(nullptr);
+  EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+  ASSERT_NE(nullptr, window.ArrowCursor()) << "the arrow exists even where the driver draws no cursor";
   window.ShowCursor(window.ArrowCursor());
+  EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+  EXPECT_EQ(SDL_GetDefaultCursor(), SDL_GetCursor());
   window.Destroy();
   EXPECT_EQ(nullptr, window.Handle());
   EXPECT_FALSE(window.PollMessage(&message));
+}
+
+// The icon file is found as Windows would: either separator, any letter case.
+TEST(SdlWindow, IconIsReadThroughThePathResolver) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  testsupport::TempFolder folder;
+  std::filesystem::create_directory(folder / "Art");
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(nullptr, image);
+  ASSERT_EQ(0, SDL_SaveBMP(image, (folder / "Art/Game.bmp").c_str()));
+  SDL_FreeSurface(image);
+
+  platform::SdlWindow window;
+  platform::WindowDesc desc;
+  desc.width = 64;
+  desc.height = 48;
+  desc.windowedRect = {0, 0, 64, 48};
+  std::string error;
+  ASSERT_TRUE(window.Create(desc, &error)) << SDL_GetError();
+  testsupport::PinLoadedLibraries();
+  EXPECT_TRUE(window.SetIcon((folder / "art\\GAME.BMP").c_str()));
+  EXPECT_FALSE(window.SetIcon((folder / "art\\missing.bmp").c_str()));
 }
 
 }  // namespace

@@ -11,10 +11,6 @@
 #include "platform/audio/ModuleSource.h"
 #include "platform/audio/SampleSource.h"
 
-// libsndfile 1.2.0 leaks the Vorbis header state of an Ogg file whose header it cannot read: it
-// returns before it installs the close function that would clear it. Not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
-
 namespace {
 
 std::vector<std::string> Seeds() {

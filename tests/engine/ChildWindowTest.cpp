@@ -1,0 +1,149 @@
+// The engine on a real X11 desktop (make test runs the tests under xvfb-run): embedded in a host
+// window made by the test, where input, focus and the host's closing arrive through the engine's
+// own pumping, one frame per call; and a top-level window closed through the window manager.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "PinLibraries.h"
+#include "TempFolder.h"
+#include "X11Desktop.h"
+#include "engine/VELA_Impl.h"
+
+namespace {
+
+std::function<bool()> g_frame;
+std::function<bool()> g_exit;
+int g_focusLosses = 0;
+
+bool Frame() { return g_frame ? g_frame() : false; }
+bool Exit() { return g_exit ? g_exit() : true; }
+bool FocusLost() { return ++g_focusLosses, false; }
+
+class ChildWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "needs an X display: make test runs the tests under xvfb-run";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    savedDriver_ = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    desktop = std::make_unique<testsupport::X11Desktop>();
+    ASSERT_TRUE(desktop->Connected());
+
+    vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
+    vela->State_SetText(velaText_LogFile, (folder / "test.log").c_str());
+    vela->State_SetInt(velaInt_ScreenWidth, 320);
+    vela->State_SetInt(velaInt_ScreenHeight, 240);
+    vela->State_SetFunc(velaFunc_Frame, Frame);
+    vela->State_SetFunc(velaFunc_Exit, Exit);
+    vela->State_SetFunc(velaFunc_FocusLost, FocusLost);
+  }
+
+  void TearDown() override {
+    if (vela) vela->System_Release();
+    desktop.reset();
+    g_frame = nullptr;
+    g_exit = nullptr;
+    g_focusLosses = 0;
+    if (savedDriver_.empty())
+      unsetenv("SDL_VIDEODRIVER");
+    else
+      setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
+  }
+
+  unsigned long EngineWindow() {
+    return testsupport::X11Desktop::WindowOf(static_cast<SDL_Window*>(vela->State_GetWindow(velaHwnd_Window)));
+  }
+
+  // Calls the engine once a frame, as a host's loop does, until the condition holds: X events
+  // travel from one connection to another, so they take a moment.
+  bool CallUntil(const std::function<bool()>& done) {
+    for (int call = 0; call < 500 && !done(); ++call) {
+      vela->System_Start();
+      SDL_Delay(2);
+    }
+    return done();
+  }
+
+  testsupport::TempFolder folder;
+  std::unique_ptr<testsupport::X11Desktop> desktop;
+  VELA_Impl* vela = nullptr;
+
+ private:
+  std::string savedDriver_;
+};
+
+TEST_F(ChildWindowTest, EmbeddedWindowIsAChildOfTheHostAndHearsInputFocusAndClosing) {
+  const unsigned long host = desktop->CreateHost(400, 300);
+  vela->State_SetWindow(velaHwnd_Parent, reinterpret_cast<void*>(uintptr_t(host)));
+  ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
+  testsupport::PinLoadedLibraries();
+
+  const unsigned long child = EngineWindow();
+  ASSERT_NE(0u, child);
+  EXPECT_EQ(host, desktop->ParentOf(child));
+  const testsupport::X11Geometry geometry = desktop->GeometryOf(child);
+  EXPECT_EQ(0, geometry.x);
+  EXPECT_EQ(0, geometry.y);
+  EXPECT_EQ(320, geometry.width);
+  EXPECT_EQ(240, geometry.height);
+  EXPECT_TRUE(geometry.viewable);
+
+  int frames = 0;
+  bool keyA = false;
+  g_frame = [&] {
+    ++frames;
+    keyA |= vela->Input_KeyPressed('A');
+    return false;
+  };
+  ASSERT_TRUE(vela->System_Start());
+  EXPECT_EQ(1, frames) << "one frame per call";
+
+  desktop->WarpPointer(child, 50, 60);
+  float x = 0, y = 0;
+  EXPECT_TRUE(CallUntil([&] {
+    vela->Input_ReadMouse(&x, &y);
+    return x == 50.0f && y == 60.0f;
+  })) << "the mouse is at " << x << ", " << y;
+
+  // Keys go to the window that has the keyboard focus.
+  desktop->Focus(child);
+  desktop->SendKeyPress(child, 'a');
+  EXPECT_TRUE(CallUntil([&] { return keyA; })) << "focus and keys arrive";
+
+  desktop->Focus(host);
+  EXPECT_TRUE(CallUntil([&] { return g_focusLosses > 0; })) << "losing the focus arrives";
+
+  // The host closes: its window goes, and the engine's with it.
+  desktop->DestroyWindow(host);
+  CallUntil([] { return false; });
+  const int after = frames;
+  ASSERT_TRUE(vela->System_Start());
+  EXPECT_EQ(after, frames) << "no frames once the host window is gone";
+  vela->System_Finish();
+  EXPECT_EQ(nullptr, vela->State_GetWindow(velaHwnd_Window));
+}
+
+TEST_F(ChildWindowTest, OneClickOnTheCloseButtonAsksTheExitCallbackOnce) {
+  vela->State_SetBool(velaBool_Windowed, true);
+  vela->State_SetBool(velaBool_RunUnfocused, true);  // no window manager gives the window the focus
+  ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
+  testsupport::PinLoadedLibraries();
+  desktop->SendCloseRequest(EngineWindow());
+
+  int asked = 0;
+  g_exit = [&] { return ++asked, false; };
+  int frames = 0;
+  g_frame = [&] { return ++frames == 100; };
+  ASSERT_TRUE(vela->System_Start());
+  EXPECT_EQ(1, asked);
+  EXPECT_EQ(100, frames) << "refused: the loop runs on";
+}
+
+}  // namespace

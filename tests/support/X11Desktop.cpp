@@ -1,0 +1,98 @@
+#include "X11Desktop.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace testsupport {
+
+X11Desktop::X11Desktop() : display_(XOpenDisplay(nullptr)) {}
+
+X11Desktop::~X11Desktop() {
+  if (!display_) return;
+  if (host_) XDestroyWindow(display_, host_);
+  XCloseDisplay(display_);
+}
+
+unsigned long X11Desktop::CreateHost(int width, int height) {
+  host_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, unsigned(width), unsigned(height), 0, 0, 0);
+  XMapWindow(display_, host_);
+  XSync(display_, False);
+  return host_;
+}
+
+void X11Desktop::DestroyWindow(unsigned long window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+  if (window == host_) host_ = 0;
+}
+
+unsigned long X11Desktop::WindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+unsigned long X11Desktop::ParentOf(unsigned long window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
+}
+
+X11Geometry X11Desktop::GeometryOf(unsigned long window) {
+  X11Geometry geometry;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return geometry;
+  geometry.x = attributes.x;
+  geometry.y = attributes.y;
+  geometry.width = attributes.width;
+  geometry.height = attributes.height;
+  geometry.viewable = attributes.map_state == IsViewable;
+  return geometry;
+}
+
+void X11Desktop::WarpPointer(unsigned long window, int x, int y) {
+  XWarpPointer(display_, None, window, 0, 0, 0, 0, x, y);
+  XSync(display_, False);
+}
+
+void X11Desktop::Focus(unsigned long window) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XSync(display_, False);
+}
+
+namespace {
+
+void Send(Display* display, unsigned long window, XEvent event, long mask) {
+  event.xany.window = window;
+  XSendEvent(display, window, True, mask, &event);
+  XSync(display, False);
+}
+
+}  // namespace
+
+void X11Desktop::SendKeyPress(unsigned long window, char letter) {
+  XEvent event{};
+  event.xkey.type = KeyPress;
+  event.xkey.display = display_;
+  event.xkey.root = DefaultRootWindow(display_);
+  const char name[2] = {letter, 0};
+  event.xkey.keycode = XKeysymToKeycode(display_, XStringToKeysym(name));
+  event.xkey.same_screen = True;
+  Send(display_, window, event, KeyPressMask);
+}
+
+void X11Desktop::SendCloseRequest(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  Send(display_, window, event, NoEventMask);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,51 @@
+// The desktop's side of an X11 session, through Xlib on a connection of its own: a host window for
+// embedding, where a window sits, and what the user and the window manager do to windows (moving
+// the pointer, focusing, typing, asking to close). Xlib stays out of the tests' headers:
+// its macros clash with ordinary names.
+#pragma once
+
+#include <SDL_video.h>
+
+struct _XDisplay;
+
+namespace testsupport {
+
+struct X11Geometry {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool viewable = false;
+};
+
+class X11Desktop {
+ public:
+  // Connects to $DISPLAY; Connected() tells whether that worked.
+  X11Desktop();
+  ~X11Desktop();
+  X11Desktop(const X11Desktop&) = delete;
+  X11Desktop& operator=(const X11Desktop&) = delete;
+
+  bool Connected() const { return display_ != nullptr; }
+  // A mapped top-level window, destroyed with this object unless DestroyWindow came first.
+  unsigned long CreateHost(int width, int height);
+  void DestroyWindow(unsigned long window);
+
+  // The X window behind an SDL window.
+  static unsigned long WindowOf(SDL_Window* window);
+  unsigned long ParentOf(unsigned long window);
+  X11Geometry GeometryOf(unsigned long window);
+
+  void WarpPointer(unsigned long window, int x, int y);
+  void Focus(unsigned long window);
+  // A key event sent to the window, as another client sends it.
+  void SendKeyPress(unsigned long window, char letter);
+  // The window manager's message for a click on the close button.
+  void SendCloseRequest(unsigned long window);
+
+ private:
+  _XDisplay* display_ = nullptr;
+  unsigned long host_ = 0;
+};
+
+}  // namespace testsupport
