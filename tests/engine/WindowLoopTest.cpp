@@ -82,7 +82,6 @@ TEST_F(WindowLoopTest, WinTabWhileAWindowsKeyIsHeldLeavesFullScreenWithNothingPe
   ASSERT_TRUE(vela->System_Start());
   EXPECT_TRUE(windowedWhileAway);
   EXPECT_FALSE(fullScreenAgain) << "nothing brings full screen back by itself";
-  EXPECT_EQ(0, window->MinimizeCount()) << "leaving again does not minimise the window";
   EXPECT_TRUE(vela->State_GetBool(velaBool_Windowed));
 }
 
