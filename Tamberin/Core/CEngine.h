@@ -38,6 +38,14 @@ class CEngine {
   std::string GetDataFolder() const { return dataFolder_; }
   void SetCursor(const std::string& name) { cursorSpriteName_ = name; }
   std::string GetCursor() const { return cursorSpriteName_; }
+  // Read from the engine at the start of each frame; the mouse holder sets it when it moves the
+  // cursor, so the cursor sprite follows at once.
+  float GetMouseX() const { return mouseX_; }
+  float GetMouseY() const { return mouseY_; }
+  void SetMousePosition(float x, float y) {
+    mouseX_ = x;
+    mouseY_ = y;
+  }
 
   // Set before Initialize; without it frames run without an entity manager.
   void SetEntityManagerHook(SEntityManagerHook hook) { entityManagerHook_ = std::move(hook); }

@@ -16,7 +16,7 @@ const SLuaBinder kOrder[] = {
     {"BindCSpriteExEntity", nullptr},                 // 5  Sprite
     {"BindCCompositionElement", nullptr},             // 6  CompositionElement
     {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence
-    {"BindCMouseHolder", nullptr},                    // 8  CMouseHolder
+    {"BindCMouseHolder", &BindCMouseHolder},          // 8  CMouseHolder
     {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
     {"BindCAnimationEffector", nullptr},              // 10 OrrinAnimationEffector, AnimationEffector
     {"BindCAutoRegisterAnimationEffector", nullptr},  // 11 AutoRegAnimationEffector
@@ -48,8 +48,8 @@ const SLuaBinder kOrder[] = {
     {"BindCPlayField", nullptr},                      // 37 CPlayField
     {"BindCGameObjectBase", nullptr},                 // 38 CGameObjectBase
     {"BindCGameObject", nullptr},                     // 39 CGameObject
-    {"BindCSoundEntity", nullptr},                    // 40 SoundEntity
-    {"BindCMusicEntity", nullptr},                    // 41 MusicEntity
+    {"BindCSoundEntity", &BindCSoundEntity},          // 40 SoundEntity
+    {"BindCMusicEntity", &BindCMusicEntity},          // 41 MusicEntity
     {"BindCNotificationCenter", nullptr},             // 42 CNotificationCenter, CNotification,
                                                       //    NotificationCenterImpl; NotificationCenter
     {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
@@ -57,8 +57,10 @@ const SLuaBinder kOrder[] = {
     {"BindCResourcePreloadManager", nullptr},         // 44 CResourcePreloadManager
     {"BindDesktopHelpers", nullptr},                  // 45 SetSystemWallpaper, SetSystemScreenSaver,
                                                       //    SaveResourceIntoMyDocumetsFolder
-    {"BindCMovieEntity", nullptr},                    // 46 MovieEntity
-    {"BindCParticleSystemEntity", nullptr},           // 47 CParticleSystemEntity
+    {"BindCMovieEntity", &BindCMovieEntity},          // 46 MovieEntity
+    {"BindCParticleSystemEntity", &BindCParticleSystemEntity},  // 47 CParticleSystemEntity; until
+                                                      //    slot 43 lands, velaParticleSystem
+                                                      //    and velaParticleSystemInfo too
 };
 static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == kLuaBinderCount);
 

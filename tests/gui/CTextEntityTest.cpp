@@ -33,10 +33,13 @@ class CTextEntityTest : public testsupport::SceneHarness {
     ASSERT_TRUE(testsupport::TestDataFolder(&data));
     for (const char* file : {"sans16.fnt", "sans16.png"})
       std::filesystem::copy_file(data + "/fonts/" + file, folder / file);
-    std::ofstream(folder / "fonts.res") << "Font Sans { filename = \"sans16.fnt\" color = FF00FF00 }\n";
-    engine->GetResourceCatalog()->ParseScript("fonts.res");
     font = engine->GetResourceCatalog()->FetchFont("Sans");
     ASSERT_NE(nullptr, font);
+  }
+
+  std::string ResourceScript() override {
+    std::ofstream(folder / "fonts.res") << "Font Sans { filename = \"sans16.fnt\" color = FF00FF00 }\n";
+    return "fonts.res";
   }
 
   CTextEntity* Text(const std::string& text, float x, float y) {

@@ -23,9 +23,9 @@ bool RunFrame() {
 
 class HarnessEngine : public OrrinFramework::CEngine {
  public:
-  explicit HarnessEngine(const std::string& dataFolder) {
+  HarnessEngine(const std::string& dataFolder, const std::string& resourceScript) {
     dataFolder_ = dataFolder;
-    resourceScript_ = SceneHarness::kResourceScript;
+    resourceScript_ = resourceScript;
     screenWidth_ = float(SceneHarness::kWidth);
     screenHeight_ = float(SceneHarness::kHeight);
     SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
@@ -40,13 +40,13 @@ void SceneHarness::SetUp() {
   vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
   platform::Services services = platform::MakeDesktopServices();
   device_ = services.graphics;
+  window_ = std::make_shared<WarpRecordingWindow>(services.window);
+  services.window = window_;
   vela->UseServices(services);
   vela->SetAppFolder(folder.Path());
   std::ofstream(folder / "app.ini") << "[SYSTEM]\nWindowed=1\n";
-  // Tests declare their resources here; names it lacks are loaded from files of that name.
-  std::ofstream(folder / kResourceScript, std::ios::app);
 
-  engine = std::make_unique<HarnessEngine>(folder.Path());
+  engine = std::make_unique<HarnessEngine>(folder.Path(), ResourceScript());
   ASSERT_TRUE(engine->Initialize()) << vela->System_GetLastError();
   PinLoadedLibraries();
   vela->State_SetBool(velaBool_RunUnfocused, true);
@@ -125,6 +125,14 @@ std::vector<std::string> SceneHarness::Recorded() {
   }
   lua_pop(L, 1);
   return lines;
+}
+
+void SceneHarness::Focus(bool gained) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = windowId_;
+  event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(event);
 }
 
 void SceneHarness::Push(SDL_Event event) { EXPECT_EQ(1, SDL_PushEvent(&event)); }

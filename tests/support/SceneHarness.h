@@ -1,11 +1,11 @@
 // The scene layer running for real, headless: the engine object started on the desktop services
 // (SDL offscreen, Mesa llvmpipe) at 1024x768 with its entity manager. Each Frame pumps the
-// injected mouse and key events through the engine's loop, updates the entity manager by a fixed
-// time step and renders through the engine object's render callback; the back buffer is read back
-// for pixel probes. The engine's resource catalog reads the folder's "scene.res". Scripts run on
-// the process's script host with every bound class; their record(...) calls append one line each
-// (the arguments as text, space-separated) to the table "calls", which Recorded reads back, and
-// the Lua errors shown in the console are kept.
+// injected mouse, key and focus events through the engine's loop, updates the entity manager by a
+// fixed time step and renders through the engine object's render callback; the back buffer is
+// read back for pixel probes, and every mouse warp the engine asks for is recorded. Scripts run
+// on the process's script host with every bound class; their record(...) calls append one line
+// each (the arguments as text, space-separated) to the table "calls", which Recorded reads back,
+// and the Lua errors shown in the console are kept.
 #pragma once
 
 #include <SDL.h>
@@ -13,10 +13,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingConsole.h"
 #include "TempFolder.h"
+#include "WarpRecordingWindow.h"
 #include "Tamberin/Core/CEngine.h"
 #include "engine/VELA_Impl.h"
 #include "scene/EntityManager.h"
@@ -28,12 +30,12 @@ class SceneHarness : public ::testing::Test {
   static constexpr float kFrameTime = 1.0f / 60.0f;
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
-  // The engine's resource script in the data folder; empty unless a test writes it first.
-  static constexpr const char* kResourceScript = "scene.res";
 
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The resource script the engine starts with, written before SetUp; none by default.
+  virtual std::string ResourceScript() { return ""; }
 
   // One frame: events, the manager's update by dt, the engine object's render callback.
   void Frame(float dt = kFrameTime);
@@ -41,6 +43,11 @@ class SceneHarness : public ::testing::Test {
   void MouseMove(int x, int y);
   void MouseButton(bool down, int x, int y);
   void Key(bool down, SDL_Keycode key, SDL_Scancode scancode);
+  // The window loses or gains the focus in the next frame. The engine only has the focus inside
+  // a frame: it starts each one focused.
+  void Focus(bool gained);
+  // Where the engine warped the mouse to, in logical pixels, since the test began.
+  const std::vector<std::pair<int, int>>& MouseWarps() const { return window_->Warps(); }
   // The last rendered frame, ARGB.
   uint32_t Pixel(int x, int y);
 
@@ -60,6 +67,7 @@ class SceneHarness : public ::testing::Test {
   void Push(SDL_Event event);
 
   std::shared_ptr<platform::GraphicsDevice> device_;
+  std::shared_ptr<WarpRecordingWindow> window_;
   uint32_t windowId_ = 0;
   RecordingConsole console_;
   std::vector<uint32_t> screen_;

@@ -1,0 +1,281 @@
+// Movie entities in headless frames: which picture is on screen at each step of the clock, the
+// picture offset and subsampling, the sound beside the movie on the audio manager's device, the
+// ends with and without repeat, pausing, and the Warnings for unusable files.
+#include "scene/CMovieEntity.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include "AudioFiles.h"
+#include "FileBytes.h"
+#include "MovieColours.h"
+#include "ProbeEntity.h"
+#include "SceneHarness.h"
+#include "platform/fake/FakeAudioDevice.h"
+
+namespace {
+
+using OrrinFramework::CMovieEntity;
+using testsupport::Ycc;
+
+constexpr int kSoundRate = 22050;
+constexpr uint32_t kBlack = 0xFF000000;
+// A step the clock adds up exactly: a third of a 10-per-second frame.
+constexpr float kStep = 1.0f / 32.0f;
+
+using testsupport::Argb;
+using testsupport::Looks;
+
+class CMovieEntityTest : public testsupport::SceneHarness {
+ protected:
+  void SetUp() override {
+    SceneHarness::SetUp();
+    colours = folder / "colours.ogv";
+    ASSERT_TRUE(testsupport::WriteMovie(colours, testsupport::ColourMovie()));
+  }
+
+  // In the middle of the screen, joined to the manager.
+  CMovieEntity* Movie() {
+    auto* movie = new CMovieEntity();
+    movie->SetXY(512, 384);
+    Manager().Add(movie);
+    Frame(0.0f);
+    return movie;
+  }
+
+  // The fake device takes the place of the audio manager's, with a 3-second sound file.
+  platform::FakeAudioDevice& FakeAudio() {
+    fakeAudio = std::make_shared<platform::FakeAudioDevice>();
+    engine->GetAudioManager()->SetDevice(fakeAudio);
+    sound = folder / "sound.ogg";
+    EXPECT_TRUE(testsupport::WriteAudio(sound, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, kSoundRate,
+                                        testsupport::Sine(3 * kSoundRate, 1, 50, 0.5f)));
+    return *fakeAudio;
+  }
+
+  uint32_t Centre() { return Pixel(512, 384); }
+
+  std::string LogText() { return testsupport::ReadBytes(folder / "Log.html"); }
+
+  std::string colours;
+  std::string sound;
+  std::shared_ptr<platform::FakeAudioDevice> fakeAudio;
+};
+
+// The colour movie made 24 frames long: colour k % 8 for frame k.
+testsupport::MovieSpec LongMovie() {
+  testsupport::MovieSpec spec = testsupport::ColourMovie();
+  for (int k = 8; k < 24; ++k) spec.pictures.push_back(spec.pictures[size_t(k % 8)]);
+  return spec;
+}
+
+TEST_F(CMovieEntityTest, EachStepShowsTheFrameDueWithFrameZeroNeverShown) {
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(colours, "");
+  ASSERT_TRUE(movie->IsPlaying());
+  float clock = 0.0f;
+  for (int step = 1; movie->IsPlaying(); ++step) {
+    Frame(kStep);
+    clock += kStep;
+    const int due = int(10.0f * clock);
+    SCOPED_TRACE("clock " + std::to_string(clock));
+    if (due == 0)
+      EXPECT_EQ(kBlack, Centre()) << "black until one frame duration";
+    else if (due < 7)
+      EXPECT_TRUE(Looks(Argb(testsupport::Colours()[size_t(due)]), Centre()));
+    else
+      EXPECT_FALSE(movie->IsPlaying()) << "the last frame ends the movie";
+    ASSERT_LT(step, 40);
+  }
+  EXPECT_EQ(kBlack, Centre()) << "the picture went with the movie";
+}
+
+TEST_F(CMovieEntityTest, OneLongStepShowsTheFrameDueThen) {
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(colours, "");
+  Frame(0.35f);
+  EXPECT_TRUE(Looks(Argb(testsupport::Colours()[3]), Centre()));
+  Frame(0.25f);
+  EXPECT_TRUE(Looks(Argb(testsupport::Colours()[6]), Centre()));
+}
+
+TEST_F(CMovieEntityTest, DuplicateFramesKeepTheLaterFramesOnTime) {
+  testsupport::MovieSpec spec = testsupport::ColourMovie();
+  spec.pictures[2].duplicates = 2;
+  const std::string path = folder / "duplicates.ogv";
+  ASSERT_TRUE(testsupport::WriteMovie(path, spec));
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(path, "");
+  // Frames 3 and 4 repeat frame 2; colour 3 is frame 5.
+  const int shown[] = {0, 1, 2, 2, 2, 3, 4, 5};
+  float clock = 0.0f;
+  for (int due = 1; due < 8; ++due) {
+    while (int(10.0f * clock) < due) {
+      Frame(kStep);
+      clock += kStep;
+    }
+    EXPECT_TRUE(Looks(Argb(testsupport::Colours()[size_t(shown[due])]), Centre())) << "frame " << due;
+  }
+}
+
+TEST_F(CMovieEntityTest, PicturesAtAnOffsetAndIn444ShowTheirCornersOnClearedBlack) {
+  const Ycc quarters[4] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {210, 16, 146}};
+  struct Case {
+    const char* name;
+    int frameWidth, frameHeight, x, y, width, height, format;
+    int textureWidth, textureHeight;
+  };
+  const Case cases[] = {
+      {"offset 4:2:0", 80, 64, 7, 5, 66, 50, 0, 82, 66},
+      {"4:4:4", 64, 48, 0, 0, 64, 48, 3, 64, 48},
+  };
+  // White behind the movie: a texture left transparent would let it through.
+  auto* backdrop = new ProbeEntity(nullptr, "backdrop", 200.0f, 0xFFFFFFFF);
+  backdrop->SetXY(412, 284);
+  backdrop->SetZ(-1.0f);
+  Manager().Add(backdrop);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MovieSpec spec;
+    spec.frameWidth = c.frameWidth;
+    spec.frameHeight = c.frameHeight;
+    spec.pictureX = c.x;
+    spec.pictureY = c.y;
+    spec.pictureWidth = c.width;
+    spec.pictureHeight = c.height;
+    spec.pixelFormat = c.format;
+    testsupport::MoviePicture picture;
+    for (int q = 0; q < 4; ++q) picture.quarters[q] = quarters[q];
+    spec.pictures = {testsupport::Solid({16, 128, 128}), picture, testsupport::Solid({16, 128, 128})};
+    const std::string path = folder / "corners.ogv";
+    ASSERT_TRUE(testsupport::WriteMovie(path, spec));
+    CMovieEntity* movie = Movie();
+    movie->PlayMovie(path, "");
+    Frame(0.05f);
+    const int left = 512 - c.textureWidth / 2, top = 384 - c.textureHeight / 2;
+    EXPECT_EQ(kBlack, Pixel(left + c.textureWidth - 1, top + c.textureHeight - 1)) << "opaque black before frame 1";
+    EXPECT_EQ(0xFFFFFFFF, Pixel(left - 1, top - 1)) << "the backdrop around it";
+    Frame(0.1f);
+    const int right = left + c.width - 1, bottom = top + c.height - 1;
+    EXPECT_TRUE(Looks(Argb(quarters[0]), Pixel(left, top)));
+    EXPECT_TRUE(Looks(Argb(quarters[1]), Pixel(right, top)));
+    EXPECT_TRUE(Looks(Argb(quarters[2]), Pixel(left, bottom)));
+    EXPECT_TRUE(Looks(Argb(quarters[3]), Pixel(right, bottom)));
+    movie->Destroy();
+    Frame(0.0f);
+  }
+}
+
+TEST_F(CMovieEntityTest, TheSoundPlaysOnTheManagersDeviceAndPausesWithTheEntity) {
+  platform::FakeAudioDevice& audio = FakeAudio();
+  engine->GetAudioManager()->SetSoundVolume(0.5f);
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(colours, sound);
+  ASSERT_EQ(1u, audio.Opened().size()) << "no device of its own";
+  platform::FakeOutputStream& stream = *audio.Opened()[0];
+  EXPECT_FALSE(stream.Streaming());
+  EXPECT_EQ((std::vector<std::string>{"setRepeat(0)", "setVolume(0.5)", "play"}), stream.Calls());
+  stream.ClearCalls();
+
+  stream.Advance(1000);
+  movie->Stop();
+  EXPECT_FALSE(stream.isPlaying());
+  EXPECT_EQ(1000, stream.getPosition()) << "paused, not rewound";
+  movie->Go();
+  EXPECT_TRUE(stream.isPlaying());
+  EXPECT_EQ((std::vector<std::string>{"stop", "play"}), stream.Calls());
+
+  movie->PlayMovie(folder / "other.ogv", sound);
+  EXPECT_EQ(1u, audio.Opened().size()) << "playing already: nothing happens";
+
+  movie->StopMovie();
+  EXPECT_FALSE(movie->IsPlaying());
+  EXPECT_FALSE(stream.isPlaying());
+  EXPECT_EQ(1, audio.Opened()[0].use_count()) << "the sound is let go";
+}
+
+TEST_F(CMovieEntityTest, TheClockJumpsToTheSoundsWholeSecondWhenItLeads) {
+  const std::string path = folder / "long.ogv";
+  ASSERT_TRUE(testsupport::WriteMovie(path, LongMovie()));
+  platform::FakeAudioDevice& audio = FakeAudio();
+  const auto colour = [](int frame) { return Argb(testsupport::Colours()[size_t(frame % 8)]); };
+  struct Case {
+    float clock;
+    int shown;  // the frame on screen after the sound reaches second 1
+  };
+  for (const Case& c : {Case{0.5f, 10}, Case{0.96f, 9}}) {
+    SCOPED_TRACE(c.clock);
+    CMovieEntity* movie = Movie();
+    movie->PlayMovie(path, sound);
+    Frame(c.clock);
+    audio.Opened().back()->Advance(kSoundRate + 200);
+    Frame(0.0f);
+    EXPECT_TRUE(Looks(colour(c.shown), Centre()));
+    movie->Destroy();
+    Frame(0.0f);
+  }
+}
+
+TEST_F(CMovieEntityTest, RepeatStartsTheMovieAndItsSoundOver) {
+  platform::FakeAudioDevice& audio = FakeAudio();
+  CMovieEntity* movie = Movie();
+  movie->SetRepeat(true);
+  movie->PlayMovie(colours, sound);
+  platform::FakeOutputStream& stream = *audio.Opened()[0];
+  // Steps of 1.25 frames: frame 7, the last, is due at the sixth.
+  for (int step = 1; step <= 16; ++step) {
+    if (step == 6) {
+      stream.Advance(5000);
+      stream.ClearCalls();
+    }
+    Frame(0.125f);
+    const int due = int(10.0f * 0.125f * float(step));
+    EXPECT_TRUE(Looks(Argb(testsupport::Colours()[size_t(due % 8)]), Centre())) << "frame " << due;
+    if (step == 6) {
+      EXPECT_EQ((std::vector<std::string>{"reset", "play"}), stream.Calls()) << "the sound starts over";
+      EXPECT_EQ(0, stream.getPosition());
+    }
+  }
+  EXPECT_TRUE(movie->IsPlaying());
+}
+
+TEST_F(CMovieEntityTest, WithoutRepeatTheEndReleasesPictureAndSound) {
+  platform::FakeAudioDevice& audio = FakeAudio();
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(colours, sound);
+  for (int i = 0; i < 6; ++i) Frame(0.125f);
+  EXPECT_FALSE(movie->IsPlaying());
+  EXPECT_FALSE(audio.Opened()[0]->isPlaying());
+  EXPECT_EQ(1, audio.Opened()[0].use_count()) << "the sound is let go";
+  EXPECT_EQ(kBlack, Centre());
+  movie->PlayMovie(colours, sound);
+  EXPECT_TRUE(movie->IsPlaying()) << "the entity plays again";
+  Frame(0.125f);
+  EXPECT_TRUE(Looks(Argb(testsupport::Colours()[1]), Centre()));
+}
+
+TEST_F(CMovieEntityTest, UnusableFilesLeaveWarningsAndNothingPlaying) {
+  const std::string sound = folder / "only-sound.ogg";
+  ASSERT_TRUE(testsupport::WriteAudio(sound, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, kSoundRate,
+                                      testsupport::Sine(kSoundRate, 1, 50, 0.5f)));
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(folder / "missing.ogv", "");
+  EXPECT_FALSE(movie->IsPlaying());
+  movie->PlayMovie(sound, "");
+  EXPECT_FALSE(movie->IsPlaying());
+  const std::string log = LogText();
+  EXPECT_NE(std::string::npos, log.find("Can't open movie file: " + folder / "missing.ogv"));
+  EXPECT_NE(std::string::npos, log.find("Theora stream not found in file: " + sound));
+
+  // A movie cut off in its last page ends cleanly.
+  const std::string bytes = testsupport::ReadBytes(colours);
+  const std::string cut = folder / "cut.ogv";
+  testsupport::WriteBytes(cut, bytes.substr(0, bytes.rfind("OggS") + 10));
+  movie->SetRepeat(false);
+  movie->PlayMovie(cut, "");
+  EXPECT_TRUE(movie->IsPlaying());
+  for (int i = 0; i < 12 && movie->IsPlaying(); ++i) Frame(0.1f);
+  EXPECT_FALSE(movie->IsPlaying());
+}
+
+}  // namespace
