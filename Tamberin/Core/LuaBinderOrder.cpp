@@ -11,7 +11,7 @@ namespace {
 const SLuaBinder kOrder[] = {
     {"BindTimer", &BindTimer},                        // 1  Timer
     {"BindAnimationClasses", &BindAnimationClasses},  // 2  Animation, CAnimation, spr
-    {"BindCRenderClipper", nullptr},                  // 3  CRenderClipper
+    {"BindCRenderClipper", &BindCRenderClipper},      // 3  CRenderClipper
     {"BindCEntity", &BindCEntity},                    // 4  CEntity, CAutoRegisterEntity
     {"BindCSpriteExEntity", &BindCSpriteExEntity},    // 5  Sprite
     {"BindCCompositionElement", nullptr},             // 6  CompositionElement
@@ -22,12 +22,12 @@ const SLuaBinder kOrder[] = {
     {"BindCAutoRegisterAnimationEffector", &BindCAutoRegisterAnimationEffector},  // 11 AutoRegAnimationEffector
     {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
     {"BindCAnimExEntity", &BindCAnimExEntity},        // 13 AnimEntity
-    {"BindCGUIControl", nullptr},                     // 14 RefCounter, GUIControl
+    {"BindCGUIControl", &BindCGUIControl},            // 14 RefCounter, GUIControl
     {"BindCSlider", nullptr},                         // 15 Slider
     {"BindCCheckBox", nullptr},                       // 16 CheckBox
     {"BindCProgressBar", nullptr},                    // 17 ProgressBar
     {"BindCTextField", nullptr},                      // 18 Text
-    {"BindCTextEntity", nullptr},                     // 19 CTextEntity
+    {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
     {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
     {"BindCScreenEntity", nullptr},                   // 21 ScreenEntity
     {"BindCScreenEx", nullptr},                       // 22 ButtonListener, ListboxListener, CScreenEx

@@ -1,0 +1,53 @@
+// Lua glue of CGUIControl: the class "GUIControl" with the bases "CEntity" and "RefCounter", and
+// "RefCounter" itself without members. Scripts get controls from the derived classes' factories.
+#include <luabind/luabind.hpp>
+
+#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/LuaBinderOrder.h"
+#include "gui/CGUIControl.h"
+
+namespace {
+
+using OrrinFramework::CGUIControl;
+
+// The action has no Lua class: scripts learn whether one is set, as an opaque value or nil.
+luabind::object GetAction(lua_State* L, const CGUIControl& control) {
+  if (!control.GetAction()) return luabind::object();
+  lua_pushlightuserdata(L, control.GetAction());
+  luabind::object action(luabind::from_stack(L, -1));
+  lua_pop(L, 1);
+  return action;
+}
+
+void SetNumberAttribute(CGUIControl& control, const std::string& name, float value) {
+  control.SetAttribute(name, value);
+}
+
+void SetStringAttribute(CGUIControl& control, const std::string& name, const std::string& value) {
+  control.SetAttribute(name, value);
+}
+
+}  // namespace
+
+void BindCGUIControl() {
+  using luabind::class_;
+  using OrrinFramework::CEntity;
+  using Tamberin::CRefCounter;
+  lua_State* L = Tamberin::CScriptManager::Instance()->GetState();
+  luabind::module(L)[class_<CRefCounter>("RefCounter"),
+                     class_<CGUIControl, luabind::bases<CEntity, CRefCounter>>("GUIControl")
+                         .def("SetRect", &CGUIControl::SetRect)
+                         .def("GetTag", &CGUIControl::GetTag)
+                         .def("SetTag", &CGUIControl::SetTag)
+                         .def("GetAction", &GetAction)
+                         .def("SetAction", static_cast<void (CGUIControl::*)(const std::string&)>(&CGUIControl::SetAction))
+                         .def("SetAction", static_cast<void (CGUIControl::*)(const std::string&, const luabind::object&)>(
+                                               &CGUIControl::SetAction))
+                         .def("IsEnabled", &CGUIControl::IsEnabled)
+                         .def("SetEnabled", &CGUIControl::SetEnabled)
+                         .def("SetActionSound", &CGUIControl::SetActionSound)
+                         .def("SetAttribute", &SetNumberAttribute)
+                         .def("SetAttribute", &SetStringAttribute)
+                         .def("GetKeyEquivalent", &CGUIControl::GetKeyEquivalent)
+                         .def("SetKeyEquivalent", &CGUIControl::SetKeyEquivalent)];
+}

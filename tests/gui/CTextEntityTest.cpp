@@ -1,0 +1,277 @@
+// Text entities drawn headless and probed on screen, their shared font left as it was, the
+// measuring and paging of texts, and a script driving two of them with the mouse.
+#include <gtest/gtest.h>
+#include <luabind/luabind.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "SceneHarness.h"
+#include "TestData.h"
+#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/CStringTable.h"
+#include "engine/velaFont.h"
+#include "gui/CTextEntity.h"
+
+namespace {
+
+using OrrinFramework::CTextEntity;
+using Lines = std::vector<std::string>;
+
+struct SBounds {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int maxGreen = 0;
+  bool Empty() const { return right < 0; }
+};
+
+class CTextEntityTest : public testsupport::SceneHarness {
+ protected:
+  void SetUp() override {
+    std::ofstream(folder / kResourceScript) << "Font Sans { filename = \"sans16.fnt\" color = FF00FF00 }\n";
+    SceneHarness::SetUp();
+    std::string data;
+    ASSERT_TRUE(testsupport::TestDataFolder(&data));
+    for (const char* file : {"sans16.fnt", "sans16.png"})
+      std::filesystem::copy_file(data + "/fonts/" + file, folder / file);
+    font = engine->GetResourceCatalog()->FetchFont("Sans");
+    ASSERT_NE(nullptr, font);
+  }
+
+  CTextEntity* Text(const std::string& text, float x, float y) {
+    CTextEntity* entity = OrrinFramework::CreateTextEntityWOLocalization("Sans", text);
+    entity->SetColorValue(0xFF00FF00);
+    entity->SetXY(x, y);
+    return entity;
+  }
+  // The pixels of a region of the last frame lit in one channel (green by default).
+  SBounds Lit(int x0, int y0, int x1, int y1, int shift = 8) {
+    SBounds b;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const int green = int((Pixel(x, y) >> shift) & 0xFF);
+        if (green < 40) continue;
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x);
+        b.top = std::min(b.top, y);
+        b.bottom = std::max(b.bottom, y);
+        b.maxGreen = std::max(b.maxGreen, green);
+      }
+    return b;
+  }
+
+  velaFont* font = nullptr;
+};
+
+TEST_F(CTextEntityTest, MiddleAlignmentCentresTheWholeBlock) {
+  CTextEntity* text = Text("H\nH\nH", 512, 400);
+  Frame();
+  const int topCentre = Lit(400, 200, 624, 600).top;
+  text->SetTextAlignment(10);
+  Frame();
+  const int topMiddle = Lit(400, 200, 624, 600).top;
+  // Half a line up for the first line alone, one and a half for the three-line block.
+  EXPECT_NEAR(font->GetHeight(), topCentre - topMiddle, 1.0);
+}
+
+TEST_F(CTextEntityTest, BoxModeNeedsBothSizesAndDrawsUnrotated) {
+  CTextEntity* text = Text("HHHHHHHHHH", 512, 384);
+  text->SetTextAlignment(0);
+  text->SetAngle(float(M_PI / 2));
+  text->SetBorderSize(400, -1);
+  EXPECT_NE(400.0f, text->GetWidth()) << "point mode measures the text";
+  Frame();
+  const SBounds point = Lit(0, 0, 1024, 768);
+  EXPECT_GT(point.bottom - point.top, point.right - point.left) << "turned on its side";
+
+  text->SetBorderSize(400, 200);
+  EXPECT_EQ(400.0f, text->GetWidth());
+  Frame();
+  const SBounds box = Lit(0, 0, 1024, 768);
+  EXPECT_LT(box.bottom - box.top, box.right - box.left) << "the box is drawn unrotated";
+}
+
+// A thin bar drawn the way sprites are turned.
+class Bar : public OrrinFramework::CEntity {
+ public:
+  void Render() override {
+    velaSprite sprite(0, 0, 0, 100, 4);
+    sprite.SetVertexColor(0xFF00FF00);
+    sprite.DrawTransformed(GetScrX(), GetScrY(), GetScrAngle(), 1, 1);
+  }
+};
+
+TEST_F(CTextEntityTest, PointModeTurnsLikeASprite) {
+  CTextEntity* text = Text("HHHHHHHH", 300, 384);
+  text->SetTextAlignment(0);
+  text->SetAngle(0.6f);
+  Frame();
+  const SBounds turnedText = Lit(0, 0, 1024, 768);
+  text->Destroy();
+  auto* bar = new Bar();
+  bar->SetXY(300, 384);
+  bar->SetAngle(0.6f);
+  Manager().Add(bar);
+  Frame();
+  const SBounds turnedBar = Lit(0, 0, 1024, 768);
+  // Both run from the point toward the same side.
+  const bool textUp = turnedText.top < 384 - 20;
+  const bool barUp = turnedBar.top < 384 - 20;
+  EXPECT_EQ(barUp, textUp);
+  EXPECT_NE(turnedText.bottom > 384 + 20, textUp);
+}
+
+TEST_F(CTextEntityTest, OpacityScalesOnlyTheAlpha) {
+  CTextEntity* text = Text("HHH", 512, 384);
+  Frame();
+  const int full = Lit(400, 300, 624, 468).maxGreen;
+  EXPECT_GT(full, 240);
+  text->SetOpacity(0.5f);
+  Frame();
+  const SBounds half = Lit(400, 300, 624, 468);
+  EXPECT_NEAR(full / 2, half.maxGreen, 2);
+  EXPECT_EQ(0u, Pixel(half.left, half.top) & 0xFF0000) << "red stays out";
+}
+
+TEST_F(CTextEntityTest, SharedFontIsLeftAsItWas) {
+  CTextEntity* text = Text("Hello\nthere", 512, 384);
+  text->SetScale(2);
+  text->SetScrScale(1.5f);
+  text->SetAngle(0.3f);
+  text->SetTracking(4);
+  text->SetSpacing(2);
+  text->SetClippingRect(0, 0, 600, 600);
+  text->SetOpacity(0.5f);
+  const auto snapshot = [this] {
+    return std::vector<float>{font->GetScale(),    font->GetRotation(), font->GetTracking(), font->GetSpacing(),
+                              float(font->GetTextColor()), float(font->GetLetterBlend())};
+  };
+  const std::vector<float> before = snapshot();
+  Frame();
+  text->GetWidth();
+  text->GetWidth("other");
+  text->BreakIntoPages("a b c", 50, 10);
+  EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(CTextEntityTest, PercentSignsAreDrawnAsTyped) {
+  const std::string typed = "100%d%%s";
+  CTextEntity* text = Text(typed, 512, 384);
+  text->SetTextAlignment(0);
+  Frame();
+  const SBounds lit = Lit(0, 300, 1024, 468);
+  EXPECT_NEAR(font->MeasureText(typed.c_str(), true), lit.right - lit.left + 1, 4);
+}
+
+TEST_F(CTextEntityTest, FactoriesLocaliseOrNotAndDrawWhite) {
+  Tamberin::CStringTable::Instance().Load(folder / "none.txt");
+  CTextEntity* localised = OrrinFramework::CreateTextEntity("Sans", "missing key");
+  EXPECT_EQ("$ NO STRING $missing key", localised->GetText());
+  CTextEntity* plain = OrrinFramework::CreateTextEntityWOLocalization("Sans", "missing key");
+  EXPECT_EQ("missing key", plain->GetText());
+  EXPECT_EQ(0xFF00FF00u, plain->GetColor()) << "the font's colour";
+  EXPECT_EQ(0xFFFFFFFFu, plain->GetCurrentColor()) << "but drawn white";
+  plain->SetFont("Sans");
+  EXPECT_EQ(0xFF00FF00u, plain->GetCurrentColor());
+}
+
+TEST_F(CTextEntityTest, HighlightFollowsTheMouseUnlessPaused) {
+  auto* parent = new OrrinFramework::CEntity();
+  Manager().Add(parent);
+  CTextEntity* text = Text("HHH", 100, 100);
+  text->AttachTo(parent);
+  text->SetHighlightColor("0xFFFF0000");
+  text->OnMouseOver(true);
+  EXPECT_EQ(0xFFFF0000u, text->GetCurrentColor());
+  parent->Stop();
+  text->OnMouseOver(false);
+  EXPECT_EQ(0xFFFF0000u, text->GetCurrentColor());
+  parent->Go();
+  text->OnMouseOver(false);
+  EXPECT_EQ(0xFF00FF00u, text->GetCurrentColor());
+}
+
+class PagingTest : public CTextEntityTest {
+ protected:
+  void SetUp() override {
+    CTextEntityTest::SetUp();
+    if (HasFatalFailure()) return;
+    text = Text("", 0, 0);
+    line = font->GetHeight() * font->GetScale() * font->GetSpacing();
+  }
+  // Just wide enough for the widest of the texts, each measured with a leading space.
+  float WidthFor(const Lines& texts) {
+    float width = 0;
+    for (const std::string& t : texts) width = std::max(width, text->GetWidth(" " + t));
+    return width + 1;
+  }
+
+  CTextEntity* text = nullptr;
+  float line = 0;
+};
+
+TEST_F(PagingTest, SentencesStayTogetherInChunks) {
+  const std::string story = "One two. Three four! Five six?";
+  EXPECT_EQ(Lines{story}, text->ExplodeText(story, 1000, 100));
+  const float width = WidthFor({"One two.", "Three four!", "Five six?"});
+  EXPECT_EQ((Lines{"One two.", " Three four!", "Five six?"}), text->ExplodeText(story, width, line));
+  EXPECT_EQ((Lines{"Wait...", "Go."}), text->ExplodeText("Wait... Go.", WidthFor({"Wait..."}), line));
+}
+
+TEST_F(PagingTest, PagesEndEvenForWordsWiderThanTheBox) {
+  EXPECT_EQ(Lines{"One two "}, text->BreakIntoPages("One two ", 1000, 100)) << "the empty last word";
+  const float narrow = WidthFor({"a b"});
+  EXPECT_EQ(Lines{"a Enormousword b"}, text->BreakIntoPages("a Enormousword b", narrow, 100));
+  EXPECT_EQ((Lines{"a", "Enormousword", "b"}), text->BreakIntoPages("a Enormousword b", narrow, line));
+}
+
+TEST_F(PagingTest, LongPieceBecomesOneChunkPerBox) {
+  const float width = WidthFor({"aa bb"});
+  const Lines chunks = text->ExplodeText("aa bb cc dd ee ff", width, line);
+  EXPECT_EQ((Lines{"aa bb", "cc dd", "ee ff"}), chunks);
+  for (const std::string& chunk : chunks) EXPECT_LT(text->GetWidth(chunk), width) << chunk;
+}
+
+TEST_F(CTextEntityTest, ScriptDrivesTwoOverlappingTexts) {
+  RunLua(R"(
+    function OnFront(control) record("front", control:GetText()) end
+    local handler = {}
+    function handler.OnBack(control) record("back", control:GetText()) end
+    front = CreateTextEntityWOLocalization("Sans", "FRONT")
+    front:SetXY(300, 300) front:SetRect(250, 280, 100, 40) front:SetZ(1)
+    front:SetColor("0xFF00FF00") front:SetHighlightColor("0xFFFF0000")
+    front:SetAction("OnFront")
+    back = CreateTextEntityWOLocalization("Sans", "BACK")
+    back:SetXY(600, 300) back:SetRect(280, 280, 400, 40)
+    back:SetColor("0xFF00FF00") back:SetHighlightColor("0xFFFF0000")
+    back:SetAction("OnBack", handler)
+    back:EnableClipping(560, 280, 30, 40)
+    record(back:GetWidth() > 0, back:GetWidth("BACK") == back:GetWidth())
+  )");
+  Frame();
+  const SBounds clipped = Lit(500, 250, 700, 350);
+  EXPECT_FALSE(clipped.Empty());
+  EXPECT_GE(clipped.left, 560);
+  EXPECT_LT(clipped.right, 590);
+
+  MouseMove(300, 300);  // over both: the front one has the mouse
+  MouseButton(true, 300, 300);
+  MouseButton(false, 300, 300);
+  Frame();
+  MouseMove(500, 300);  // over the back one alone
+  MouseButton(true, 500, 300);
+  MouseButton(false, 500, 300);
+  Frame();
+  EXPECT_EQ((Lines{"true true", "front FRONT", "back BACK"}), Recorded());
+  EXPECT_TRUE(LuaErrors().empty());
+  EXPECT_FALSE(Lit(560, 250, 590, 350, 16).Empty()) << "the back one highlighted";
+  EXPECT_TRUE(Lit(250, 280, 350, 320, 16).Empty()) << "the front one lost the mouse";
+  EXPECT_FALSE(Lit(250, 280, 350, 320).Empty());
+
+  RunLua("back:ResetClippingRect() front:AssignClippingRect(back) record(back:GetText())");
+  EXPECT_EQ("BACK", Recorded().back());
+  Frame();
+  EXPECT_GT(Lit(0, 250, 1024, 350, 16).right, 600) << "clipping off again";
+}
+
+}  // namespace
