@@ -136,14 +136,8 @@ TEST_F(CMovieEntityTest, PicturesAtAnOffsetAndIn444ShowTheirCornersOnClearedBlac
   Manager().Add(backdrop);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::MovieSpec spec;
-    spec.frameWidth = c.frameWidth;
-    spec.frameHeight = c.frameHeight;
-    spec.pictureX = c.x;
-    spec.pictureY = c.y;
-    spec.pictureWidth = c.width;
-    spec.pictureHeight = c.height;
-    spec.pixelFormat = c.format;
+    testsupport::MovieSpec spec =
+        testsupport::FramedPicture(c.frameWidth, c.frameHeight, c.x, c.y, c.width, c.height, c.format);
     testsupport::MoviePicture picture;
     for (int q = 0; q < 4; ++q) picture.quarters[q] = quarters[q];
     spec.pictures = {testsupport::Solid({16, 128, 128}), picture, testsupport::Solid({16, 128, 128})};

@@ -125,6 +125,18 @@ const std::vector<Ycc>& Colours() {
   return colours;
 }
 
+MovieSpec FramedPicture(int frameWidth, int frameHeight, int x, int y, int width, int height, int pixelFormat) {
+  MovieSpec spec;
+  spec.frameWidth = frameWidth;
+  spec.frameHeight = frameHeight;
+  spec.pictureX = x;
+  spec.pictureY = y;
+  spec.pictureWidth = width;
+  spec.pictureHeight = height;
+  spec.pixelFormat = pixelFormat;
+  return spec;
+}
+
 MovieSpec ColourMovie() {
   MovieSpec spec;
   for (const Ycc& colour : Colours()) spec.pictures.push_back(Solid(colour));

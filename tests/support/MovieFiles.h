@@ -35,6 +35,9 @@ struct MovieSpec {
   bool vorbisTrack = false;  // a second, sound stream in the same file
 };
 
+// A picture of width x height at (x, y) inside a frame of frameWidth x frameHeight.
+MovieSpec FramedPicture(int frameWidth, int frameHeight, int x, int y, int width, int height, int pixelFormat);
+
 // Eight solid frames at 10 per second, 64 x 48; colour k is Colours()[k].
 MovieSpec ColourMovie();
 const std::vector<Ycc>& Colours();

@@ -104,14 +104,8 @@ TEST_F(TheoraReaderTest, PictureCornersAtOffsetsAndEverySubsampling) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::MovieSpec spec;
-    spec.frameWidth = c.frameWidth;
-    spec.frameHeight = c.frameHeight;
-    spec.pictureX = c.x;
-    spec.pictureY = c.y;
-    spec.pictureWidth = c.width;
-    spec.pictureHeight = c.height;
-    spec.pixelFormat = c.format;
+    testsupport::MovieSpec spec =
+        testsupport::FramedPicture(c.frameWidth, c.frameHeight, c.x, c.y, c.width, c.height, c.format);
     spec.border = {170, 166, 16};
     testsupport::MoviePicture picture;
     for (int q = 0; q < 4; ++q) picture.quarters[q] = quarters[q];
