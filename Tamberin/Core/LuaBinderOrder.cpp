@@ -29,12 +29,12 @@ const SLuaBinder kOrder[] = {
     {"BindCTextField", nullptr},                      // 18 Text
     {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
     {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
-    {"BindCScreenEntity", nullptr},                   // 21 ScreenEntity
-    {"BindCScreenEx", nullptr},                       // 22 ButtonListener, ListboxListener, CScreenEx
+    {"BindCScreenEntity", &BindCScreenEntity},        // 21 ScreenEntity
+    {"BindCScreenEx", &BindCScreenEx},                // 22 ButtonListener, ListboxListener, CScreenEx
     {"BindConsole", &BindConsole},                    // 23 Console
     {"BindCMovieScreen", nullptr},                    // 24 MovieScreen
     {"BindCLogoScreen", nullptr},                     // 25 LogoScreen
-    {"BindCScreenController", nullptr},               // 26 ScreentController
+    {"BindCScreenController", &BindCScreenController}, // 26 ScreentController
     {"BindCLoadScreen", nullptr},                     // 27 LoadScreen
     {"BindCPlayersScreen", nullptr},                  // 28 PlayersScreen
     {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
