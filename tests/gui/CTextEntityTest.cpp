@@ -236,6 +236,19 @@ TEST_F(PagingTest, SentencesStayTogetherInChunks) {
   EXPECT_EQ((Lines{"Wait...", "Go."}), text->ExplodeText("Wait... Go.", WidthFor({"Wait..."}), line));
 }
 
+TEST_F(PagingTest, ScriptsGetTheChunksAsAStringList) {
+  lua_State* L = Tamberin::CScriptManager::Instance()->GetState();
+  luabind::globals(L)["text"] = text;
+  luabind::globals(L)["width"] = WidthFor({"One two.", "Three four!"});
+  luabind::globals(L)["height"] = line;
+  RunLua(R"(
+    local chunks = text:ExplodeText("One two. Three four!", width, height)
+    record(chunks:size(), chunks:get(0), "|" .. chunks:get(1))
+  )");
+  EXPECT_EQ(Lines{"2 One two. |Three four!"}, Recorded());
+  EXPECT_TRUE(LuaErrors().empty());
+}
+
 TEST_F(PagingTest, PagesEndEvenForWordsWiderThanTheBox) {
   EXPECT_EQ(Lines{"One two "}, text->BreakIntoPages("One two ", 1000, 100)) << "the empty last word";
   const float narrow = WidthFor({"a b"});
