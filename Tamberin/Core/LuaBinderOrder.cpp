@@ -53,8 +53,9 @@ const SLuaBinder kOrder[] = {
     {"BindCNotificationCenter", &BindCNotificationCenter},  // 42 CNotificationCenter, CNotification,
                                                           //    NotificationCenterImpl; NotificationCenter
     {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
-    {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
-                                                      //    the game's global functions ("Timer" too)
+    {"BindVectorString", &BindVectorString},          // 43b vector_string, likewise
+    {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine and the game's
+                                                      //    global functions ("Timer" too)
     {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager
     {"BindDesktopHelpers", &BindDesktopHelpers},      // 45 SetSystemWallpaper, SetSystemScreenSaver,
                                                       //    SaveResourceIntoMyDocumetsFolder
