@@ -1,5 +1,7 @@
 #include "scene/CAnimationEffectorEx.h"
 
+#include "scene/CCompositionElement.h"
+
 namespace Tamberin {
 
 namespace {
@@ -56,7 +58,10 @@ void CAnimationEffectorEx::ApplyLifeTime() {
   if (!lifeTimeWindow_ || !parent) return;
   const float t = GetCurrentTime();
   const bool inside = t >= from_ && t <= to_;
-  if (compositionSwitch)
+  auto* element = dynamic_cast<CCompositionElement*>(parent);
+  if (compositionSwitch && element)
+    element->SetVisible(inside);
+  else if (compositionSwitch)
     parent->SetVisible(inside);
   else if (inside != parent->IsVisible())
     parent->SetVisible(inside);
