@@ -174,12 +174,20 @@ TEST_F(CTextFieldTest, TextChangedReachesLuaOncePerChange) {
     NotificationCenter:AddObserver("OnTextChanged", "TextChanged", nil)
     typed:SetText("ab")
     typed:SetText("ab")
+    local missing = {}
+    for _, name in ipairs({"GetText", "SetText", "IsEditable", "SetEditable", "GetMaxLength", "SetMaxLength",
+                           "SetTracking", "GetAcceptsSeparatorCharacters", "SetAcceptsSeparatorCharacters",
+                           "GetAcceptsEuropeanCharacters", "SetAcceptsEuropeanCharacters",
+                           "GetAcceptsCyrillicCharacters", "SetAcceptsCyrillicCharacters", "SetAttribute"}) do
+      if type(typed[name]) ~= "function" then missing[#missing + 1] = name end
+    end
+    record("missing", #missing, table.concat(missing, ","))
   )");
   Frame();  // joins the manager
   Type("c");
   Type("!");
   Type(8);
-  EXPECT_EQ((std::vector<std::string>{"TextChanged ab", "TextChanged abc", "TextChanged ab"}), Recorded());
+  EXPECT_EQ((std::vector<std::string>{"TextChanged ab", "missing 0 ", "TextChanged abc", "TextChanged ab"}), Recorded());
   Frame();
   auto* typed = dynamic_cast<CTextField*>(Manager().FindByName("typed"));
   ASSERT_NE(nullptr, typed) << "the released notifications left the field alive";

@@ -101,4 +101,36 @@ TEST_F(CompositionScriptTest, ScriptedSequencePlaysItsWindowsAndEndsOnce) {
   EXPECT_TRUE(LuaErrors().empty());
 }
 
+TEST_F(CompositionScriptTest, ScriptsReachEveryOperation) {
+  Picture("red.png", kRed);
+  RunLua(R"(
+    local seq = CreateCompositionSequence()
+    local e = CreateCompositionElement("red.png")
+    local missing = {}
+    local function check(object, names)
+      for _, name in ipairs(names) do
+        if type(object[name]) ~= "function" then missing[#missing + 1] = name end
+      end
+    end
+    local element = {"GetTexture", "GetEffector", "GetParentElement", "SetParentElement", "SetHotSpot",
+                     "SetBlendColor", "SetVisible", "SetFrameSynchronizationActive"}
+    check(e, element)
+    check(seq, element)
+    check(seq, {"Play", "PlayWithDelay", "PlayFrom", "AddElement", "RemoveElement", "RegisterParentInfo",
+                "GetDuration", "SetDuration", "GetSpeed", "SetSpeed", "IsCyclic", "SetCyclic", "Rewind",
+                "IsDestroysOnEnd", "SetDestroysOnEnd", "Pause", "Resume", "SetConsiderParentOpacity",
+                "GetCurrentTime", "SetEndAction", "GetElementByName", "SetClippingRect", "SetX"})
+    record(#missing, table.concat(missing, ","))
+    seq:AddElement(e)
+    seq:SetDuration(3)
+    seq:Rewind(true)
+    record(seq:GetCurrentTime(), seq:IsDestroysOnEnd(), seq:GetTexture() == nil)
+    seq:Rewind(1.5)
+    seq:PlayFrom(0.5)
+    record(seq:GetCurrentTime())
+  )");
+  EXPECT_EQ((std::vector<std::string>{"0 ", "3 true true", "0.5"}), Recorded());
+  EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
+}
+
 }  // namespace
