@@ -1,6 +1,6 @@
-// A composition built and played by a script, end to end on the running engine: two elements
-// with life-time windows linked by name, a frame-synchronised strip, a clip rectangle and an
-// object's end action, checked by pixel probes frame by frame.
+// A composition built and played by a script on a screen, end to end on the running engine: two
+// elements with life-time windows linked by name, a frame-synchronised strip, a clip rectangle
+// and an object's end action, checked by pixel probes frame by frame.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,7 +30,7 @@ TEST_F(CompositionScriptTest, ScriptedSequencePlaysItsWindowsAndEndsOnce) {
   Manager().Add(marker);
 
   RunLua(R"(
-    screen = CreateAutoRegisterEntity()
+    screen = CreateScreen()
     screen:SetName("screen")
     local seq = CreateCompositionSequence()
     seq:SetName("seq")
