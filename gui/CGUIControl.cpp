@@ -73,8 +73,8 @@ void CGUIControl::SetRect(float left, float top, float width, float height) {
 }
 
 void CGUIControl::SetAction(Action* action) {
-  if (action == action_.get()) return;
-  action_.reset(action);
+  if (action == action_.Get()) return;
+  action_ = action;
 }
 
 void CGUIControl::SetAction(const std::string& functionName) {
@@ -98,7 +98,9 @@ void CGUIControl::PerformAction() {
     CEngine* engine = CEntity::GetEngine();
     if (engine && engine->GetAudioManager()) engine->GetAudioManager()->PlaySound(actionSound_, false);
   }
-  if (action_) action_->Invoke(this);
+  // Held for the call: the action may replace itself.
+  const Tamberin::CPointer<Action> action = action_;
+  if (action) action->Invoke(this);
 }
 
 void CGUIControl::ProcessMouse() {

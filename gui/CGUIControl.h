@@ -5,7 +5,6 @@
 // the mouse: the higher layer, then the higher screen depth, then the one whose update runs.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -14,6 +13,7 @@
 #include <luabind/object.hpp>
 
 #include "Tamberin/Core/CInvocationArg.h"
+#include "Tamberin/Core/CPointer.h"
 #include "Tamberin/Core/CRefCounter.h"
 #include "scene/CEntity.h"
 
@@ -57,8 +57,9 @@ class CGUIControl : public CEntity, public Tamberin::CRefCounter {
   bool IsMouseOverFlag() const { return mouseOver_; }
   bool IsLeftPressed() const { return leftPressed_; }
 
-  Action* GetAction() const { return action_.get(); }
-  // The control takes the action over; the old one is deleted.
+  Action* GetAction() const { return action_.Get(); }
+  // The control takes a reference on the action and gives back its reference on the old one,
+  // which goes unless someone else (a script) still holds it.
   void SetAction(Action* action);
   // The global Lua function of that name, called with the control.
   void SetAction(const std::string& functionName);
@@ -83,7 +84,7 @@ class CGUIControl : public CEntity, public Tamberin::CRefCounter {
   bool mouseOver_ = false;
   bool leftPressed_ = false;
   bool rightPressed_ = false;
-  std::unique_ptr<Action> action_;
+  Tamberin::CPointer<Action> action_;
   std::string actionSound_;
   int32_t tag_ = -1;
   int32_t keyEquivalent_ = -1;

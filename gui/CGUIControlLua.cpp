@@ -10,14 +10,9 @@ namespace {
 
 using OrrinFramework::CGUIControl;
 
-// The action has no Lua class: scripts learn whether one is set, as an opaque value or nil.
-luabind::object GetAction(lua_State* L, const CGUIControl& control) {
-  if (!control.GetAction()) return luabind::object();
-  lua_pushlightuserdata(L, control.GetAction());
-  luabind::object action(luabind::from_stack(L, -1));
-  lua_pop(L, 1);
-  return action;
-}
+// The action has no Lua class of its own: scripts get it as its bound base, through a counted
+// handle, so a script may keep it after the control has replaced or dropped it.
+Tamberin::CPointer<Tamberin::CRefCounter> GetAction(const CGUIControl& control) { return control.GetAction(); }
 
 void SetNumberAttribute(CGUIControl& control, const std::string& name, float value) {
   control.SetAttribute(name, value);

@@ -42,9 +42,8 @@ class SavedFont {
   int blend_;
 };
 
-velaFont* FetchFont(const std::string& name) {
-  CEngine* engine = OrrinFramework::GetEngine();
-  return engine && engine->GetResourceCatalog() ? engine->GetResourceCatalog()->FetchFont(name.c_str()) : nullptr;
+Tamberin::CResourceManager::FontPointer FetchFont(const std::string& name) {
+  return Tamberin::CResourceManager::GetInstance().GetFont(name, true);
 }
 
 std::string Join(std::vector<std::string>::const_iterator begin, std::vector<std::string>::const_iterator end) {
@@ -64,12 +63,12 @@ CTextEntity::CTextEntity(const std::string& name) { SetName(name); }
 
 void CTextEntity::SetFont(const std::string& fontName) {
   font_ = FetchFont(fontName);
-  if (font_) color_ = highlightColor_ = currentColor_ = font_->GetTextColor();
+  if (velaFont* font = font_.Get()) color_ = highlightColor_ = currentColor_ = font->GetTextColor();
 }
 
 void CTextEntity::SetFontByName(const std::string& fontName) {
   font_ = FetchFont(fontName);
-  if (font_) color_ = font_->GetTextColor();
+  if (velaFont* font = font_.Get()) color_ = font->GetTextColor();
 }
 
 void CTextEntity::SetBorderSize(float width, float height) {
@@ -95,7 +94,8 @@ void CTextEntity::SetSpacing(float spacing) {
 
 float CTextEntity::GetSpacing() const {
   if (spacingSet_) return spacing_;
-  return font_ ? font_->GetSpacing() : 1.0f;
+  const velaFont* font = font_.Get();
+  return font ? font->GetSpacing() : 1.0f;
 }
 
 void CTextEntity::EnableClipping(float x, float y, float width, float height) {
@@ -108,25 +108,26 @@ void CTextEntity::OnMouseOver(bool over) {
   currentColor_ = over ? highlightColor_ : color_;
 }
 
-float CTextEntity::EffectiveScale() const { return font_->GetScale() * GetScrScale() * scale_; }
+float CTextEntity::EffectiveScale(const velaFont& font) const { return font.GetScale() * GetScrScale() * scale_; }
 
-float CTextEntity::LineHeight() const {
-  return GetScrScale() * (font_->GetScale() * font_->GetHeight() * font_->GetSpacing()) * scale_;
+float CTextEntity::LineHeight(const velaFont& font) const {
+  return GetScrScale() * (font.GetScale() * font.GetHeight() * font.GetSpacing()) * scale_;
 }
 
 void CTextEntity::Render() {
-  if (text_.empty() || !font_) return;
-  SavedFont saved(font_);
-  const float scale = EffectiveScale();
-  font_->SetScale(scale);
-  if (trackingSet_) font_->SetTracking(tracking_);
-  if (spacingSet_) font_->SetSpacing(spacing_);
+  velaFont* font = font_.Get();
+  if (text_.empty() || !font) return;
+  SavedFont saved(font);
+  const float scale = EffectiveScale(*font);
+  font->SetScale(scale);
+  if (trackingSet_) font->SetTracking(tracking_);
+  if (spacingSet_) font->SetSpacing(spacing_);
   const uint32_t alpha = uint32_t(std::trunc(float(currentColor_ >> 24) * GetScrOpacity()));
-  font_->SetTextColor((alpha << 24) | (currentColor_ & 0xFFFFFF));
-  font_->SetLetterBlend(blendMode_);
+  font->SetTextColor((alpha << 24) | (currentColor_ & 0xFFFFFF));
+  font->SetLetterBlend(blendMode_);
   if (!ApplyClipping()) return;
 
-  const float lineHeight = font_->GetHeight() * scale;
+  const float lineHeight = font->GetHeight() * scale;
   VELA* vela = GetEngine()->GetVela();
   bool transformed = false;
   if (IsBoxMode()) {
@@ -134,7 +135,7 @@ void CTextEntity::Render() {
     const float h = GetScrScaleY() * boxHeight_;
     float x = GetScrX();
     if (alignment_ & VELATEXT_CENTER) x -= w / 2.0f;
-    font_->DrawTextInBox(x, GetScrY() - lineHeight / 2.0f, w, h, alignment_, text_.c_str());
+    font->DrawTextInBox(x, GetScrY() - lineHeight / 2.0f, w, h, alignment_, text_.c_str());
   } else {
     float x = GetScrX();
     float y = GetScrY();
@@ -149,33 +150,36 @@ void CTextEntity::Render() {
     } else {
       y -= lineHeight / 2.0f;
     }
-    font_->DrawText(x, y, alignment_, text_.c_str());
+    font->DrawText(x, y, alignment_, text_.c_str());
   }
   if (IsClippingEnabled()) ResetScreenClipping();
   if (transformed) vela->Gfx_SetViewTransform(0, 0, 0, 0, 0, 0, 0);
 }
 
 float CTextEntity::GetWidth() const {
-  if (!font_) return 0.0f;
+  velaFont* font = font_.Get();
+  if (!font) return 0.0f;
   if (IsBoxMode()) return boxWidth_;
-  SavedFont saved(font_);
-  font_->SetScale(EffectiveScale());
-  font_->SetRotation(GetScrAngle());
-  if (trackingSet_) font_->SetTracking(tracking_);
-  return font_->MeasureText(text_.c_str(), true);
+  SavedFont saved(font);
+  font->SetScale(EffectiveScale(*font));
+  font->SetRotation(GetScrAngle());
+  if (trackingSet_) font->SetTracking(tracking_);
+  return font->MeasureText(text_.c_str(), true);
 }
 
 float CTextEntity::GetWidth(const std::string& text) const {
-  if (!font_) return 0.0f;
-  SavedFont saved(font_);
-  font_->SetScale(EffectiveScale());
-  font_->SetRotation(GetScrAngle());
-  return GetScrScale() * font_->MeasureText(text.c_str(), true);
+  velaFont* font = font_.Get();
+  if (!font) return 0.0f;
+  SavedFont saved(font);
+  font->SetScale(EffectiveScale(*font));
+  font->SetRotation(GetScrAngle());
+  return GetScrScale() * font->MeasureText(text.c_str(), true);
 }
 
 std::vector<std::string> CTextEntity::BreakIntoPages(const std::string& text, float width, float height) const {
   const std::vector<std::string> words = Tamberin::ExplodeString(" ", text);
-  const float lineHeight = font_ ? LineHeight() : 0.0f;
+  const velaFont* font = font_.Get();
+  const float lineHeight = font ? LineHeight(*font) : 0.0f;
   std::vector<std::string> pages;
   std::vector<std::string> lines;
   size_t i = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Tamberin/Core/CResourceManager.h"
 #include "gui/CGUIControl.h"
 #include "scene/CRenderClipper.h"
 
@@ -24,11 +25,12 @@ class CTextEntity : public CGUIControl, public CRenderClipper {
   // Unless paused: the highlight colour while over, the normal colour otherwise.
   void OnMouseOver(bool over) override;
 
-  // Also makes the normal, highlight and current colour the font's own.
+  // The font description file of that name, through the resource manager. Also makes the normal,
+  // highlight and current colour the font's own.
   void SetFont(const std::string& fontName);
   // Only the normal colour becomes the font's own.
   void SetFontByName(const std::string& fontName);
-  velaFont* GetFont() const { return font_; }
+  Tamberin::CResourceManager::FontPointer GetFont() const { return font_; }
   void SetText(const std::string& text) { text_ = text; }
   const std::string& GetText() const { return text_; }
   void SetTextAlignment(int32_t alignment) { alignment_ = alignment; }
@@ -60,10 +62,11 @@ class CTextEntity : public CGUIControl, public CRenderClipper {
 
  private:
   bool IsBoxMode() const { return boxWidth_ != -1.0f && boxHeight_ != -1.0f; }
-  float EffectiveScale() const;
-  float LineHeight() const;
+  float EffectiveScale(const velaFont& font) const;
+  float LineHeight(const velaFont& font) const;
 
-  velaFont* font_ = nullptr;
+  // A counted handle: the font outlives whatever else lets go of it.
+  Tamberin::CResourceManager::FontPointer font_;
   std::string text_;
   int32_t alignment_ = 2;
   float boxWidth_ = -1.0f;

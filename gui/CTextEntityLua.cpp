@@ -28,6 +28,7 @@ void BindCTextEntity() {
            .def("SetVisible", &CTextEntity::SetVisible)
            .def("SetSpacing", &CTextEntity::SetSpacing)
            .def("GetSpacing", &CTextEntity::GetSpacing)
+           .def("ExplodeText", &CTextEntity::ExplodeText)  // a "vector_string"
            .def("SetHighlightColor", &CTextEntity::SetHighlightColor),
        luabind::def("CreateTextEntity", &OrrinFramework::CreateTextEntity),
        luabind::def("CreateTextEntityWOLocalization", &OrrinFramework::CreateTextEntityWOLocalization)];

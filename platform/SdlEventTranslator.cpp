@@ -44,6 +44,8 @@ void SdlEventTranslator::ToWindow(int lx, int ly, int* wx, int* wy) const {
 
 bool SdlEventTranslator::KeyHeld(int virtualKey) const {
   if (virtualKey <= 0 || virtualKey >= 256) return false;
+  if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON)
+    return (heldButtons_ >> virtualKey) & 1;
   return std::find(heldKeys_.begin(), heldKeys_.end(), uint8_t(virtualKey)) != heldKeys_.end();
 }
 
@@ -70,7 +72,10 @@ bool SdlEventTranslator::Translate(const SDL_Event& event, WindowMessage* messag
       message->key = ButtonKey(button.button);
       if (message->key == 0) return false;
       ToLogical(button.x, button.y, &mouseX_, &mouseY_);
-      if (event.type == SDL_MOUSEBUTTONUP)
+      const bool up = event.type == SDL_MOUSEBUTTONUP;
+      const uint8_t bit = uint8_t(1u << message->key);
+      heldButtons_ = up ? uint8_t(heldButtons_ & ~bit) : uint8_t(heldButtons_ | bit);
+      if (up)
         message->type = WindowMessageType::ButtonUp;
       else if (button.clicks >= 2 && button.clicks % 2 == 0)
         message->type = WindowMessageType::ButtonDoubleClick;
@@ -134,6 +139,7 @@ bool SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event, Wind
       return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       heldKeys_.fill(0);
+      heldButtons_ = 0;
       message->type = WindowMessageType::Activate;
       return true;
     case SDL_WINDOWEVENT_MINIMIZED:

@@ -1,6 +1,8 @@
 // Turns SDL events of one window into engine window messages: virtual keys, the Alt chord as
 // system keys, click counts as double clicks, wheel steps, and positions in logical pixels. It
-// also keeps the held-key table, since SDL reports no key-ups for keys released while unfocused.
+// also keeps the held keys and mouse buttons from the events it translates: SDL reports no key-ups
+// for keys released while unfocused, and its own button state knows nothing of events that were
+// pushed into the queue rather than read from the desktop.
 #pragma once
 
 #include <SDL_events.h>
@@ -44,6 +46,8 @@ class SdlEventTranslator {
   // Shift stays held while either of its keys is.
   std::array<uint8_t, SDL_NUM_SCANCODES> heldKeys_{};
   std::array<unsigned char, 256> keyChar_{};
+  // Bit n set while the button of virtual key n (1 left, 2 right, 4 middle) is down.
+  uint8_t heldButtons_ = 0;
 };
 
 }  // namespace platform

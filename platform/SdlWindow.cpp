@@ -206,15 +206,7 @@ void SdlWindow::WarpMouse(int x, int y) {
 
 void SdlWindow::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
-bool SdlWindow::KeyHeld(int virtualKey) {
-  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-  switch (virtualKey) {
-    case VK_LBUTTON: return buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
-    case VK_RBUTTON: return buttons & SDL_BUTTON(SDL_BUTTON_RIGHT);
-    case VK_MBUTTON: return buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE);
-    default: return translator_.KeyHeld(virtualKey);
-  }
-}
+bool SdlWindow::KeyHeld(int virtualKey) { return translator_.KeyHeld(virtualKey); }
 
 bool SdlWindow::KeyToggled(int virtualKey) {
   const SDL_Keymod mod = SDL_GetModState();

@@ -8,7 +8,7 @@ deps_dir=${1:-build/deps}
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libegl-mesa0 libegl1 libgl1-mesa-dri libx11-dev
-  xvfb xauth
+  xvfb xauth libxtst-dev
   libstb-dev
   libopenal-dev libsndfile1-dev libxmp-dev
   liblua5.1-0-dev

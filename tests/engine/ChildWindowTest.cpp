@@ -1,6 +1,7 @@
 // The engine on a real X11 desktop (make test runs the tests under xvfb-run): embedded in a host
 // window made by the test, where input, focus and the host's closing arrive through the engine's
-// own pumping, one frame per call; and a top-level window closed through the window manager.
+// own pumping, one frame per call; a top-level window closed through the window manager; and mouse
+// buttons held alike whether the mouse presses them or a program pushes them into SDL's queue.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "PinLibraries.h"
+#include "SdlEvents.h"
 #include "TempFolder.h"
 #include "X11Desktop.h"
 #include "engine/VELA_Impl.h"
@@ -144,6 +146,47 @@ TEST_F(ChildWindowTest, OneClickOnTheCloseButtonAsksTheExitCallbackOnce) {
   ASSERT_TRUE(vela->System_Start());
   EXPECT_EQ(1, asked);
   EXPECT_EQ(100, frames) << "refused: the loop runs on";
+}
+
+TEST_F(ChildWindowTest, ButtonsOfTheMouseAndPushedOnesAreHeldAlike) {
+  vela->State_SetBool(velaBool_Windowed, true);
+  vela->State_SetBool(velaBool_RunUnfocused, true);
+  ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
+  testsupport::PinLoadedLibraries();
+  const unsigned long window = EngineWindow();
+  ASSERT_NE(0u, window);
+  g_frame = [] { return true; };  // one frame per call
+  auto held = [this] { return vela->Input_GetKeyState(1); };
+
+  desktop->WarpPointer(window, 40, 30);
+  float x = 0, y = 0;
+  ASSERT_TRUE(CallUntil([&] {
+    vela->Input_ReadMouse(&x, &y);
+    return x == 40.0f && y == 30.0f;
+  })) << "the mouse is at " << x << ", " << y;
+  // Without a window manager the window takes the focus as the pointer enters it, and SDL drops
+  // a press that comes within a few milliseconds of the window taking the focus.
+  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < 50;) vela->System_Start();
+  desktop->PressButton(1, true);
+
+  EXPECT_TRUE(CallUntil(held)) << "a press of the mouse";
+  vela->System_Start();
+  EXPECT_TRUE(held()) << "held on in the frames after it";
+  desktop->PressButton(1, false);
+  EXPECT_TRUE(CallUntil([&] { return !held(); })) << "its release";
+
+  SDL_Event pushed = testsupport::ButtonEvent(SDL_GetWindowID(static_cast<SDL_Window*>(
+                                                  vela->State_GetWindow(velaHwnd_Window))),
+                                              true, SDL_BUTTON_LEFT, 40, 30);
+  ASSERT_EQ(1, SDL_PushEvent(&pushed));
+  vela->System_Start();
+  EXPECT_TRUE(held()) << "a pushed press";
+  vela->System_Start();
+  EXPECT_TRUE(held());
+  pushed.type = SDL_MOUSEBUTTONUP;
+  ASSERT_EQ(1, SDL_PushEvent(&pushed));
+  vela->System_Start();
+  EXPECT_FALSE(held()) << "a pushed release";
 }
 
 }  // namespace

@@ -195,6 +195,27 @@ TEST_F(SdlInputTest, ButtonsDoubleClicksAndTheReleasePosition) {
   });
 }
 
+TEST_F(SdlInputTest, AButtonStaysHeldFromItsPressToItsRelease) {
+  // Pushed events never reach SDL's own button state: the held state follows the pumped events.
+  Button(true, SDL_BUTTON_LEFT, 50, 50);
+  RunFrame([&] { EXPECT_TRUE(vela->Input_GetKeyState(platform::VK_LBUTTON)); });
+  Motion(60, 60);
+  RunFrame([&] {
+    EXPECT_FALSE(vela->Input_KeyPressed(platform::VK_LBUTTON));
+    EXPECT_TRUE(vela->Input_GetKeyState(platform::VK_LBUTTON)) << "still held a frame later";
+    EXPECT_FALSE(vela->Input_GetKeyState(platform::VK_RBUTTON));
+  });
+  Button(false, SDL_BUTTON_LEFT, 60, 60);
+  Button(true, SDL_BUTTON_RIGHT, 60, 60);
+  RunFrame([&] {
+    EXPECT_TRUE(vela->Input_KeyReleased(platform::VK_LBUTTON));
+    EXPECT_FALSE(vela->Input_GetKeyState(platform::VK_LBUTTON));
+    EXPECT_TRUE(vela->Input_GetKeyState(platform::VK_RBUTTON));
+  });
+  Button(false, SDL_BUTTON_RIGHT, 60, 60);
+  RunFrame([&] { EXPECT_FALSE(vela->Input_GetKeyState(platform::VK_RBUTTON)); });
+}
+
 TEST_F(SdlInputTest, PositionsAreClampedAndTheQueueLastsOneFrame) {
   Motion(900, 700);
   Wheel(2);

@@ -139,6 +139,27 @@ TEST_F(CGUIControlTest, OverlappingControlsLeaveTheMouseToOne) {
   }
 }
 
+TEST_F(CGUIControlTest, ALoserKeepsItsPressUntilItHasTheMouseAgain) {
+  JournalControl* low = Control("a", 100, 100, 50);
+  JournalControl* high = Control("b", 130, 130, 50);
+  high->SetLayer(1);
+  int runs = 0;
+  low->SetAction(new CountingAction(&runs));
+  Frame();
+  Click(110, 110, true, false);  // over the low one alone
+  Click(140, 140, false, true);  // released over both: the low one skips its button checks
+  EXPECT_EQ((Lines{"a over 1", "a left 1", "a over 0", "a over 0", "b over 1"}), TakeJournal());
+  EXPECT_TRUE(low->IsLeftPressed());
+  EXPECT_FALSE(high->IsLeftPressed());
+
+  // Back over the low one alone with no button down: the press it kept ends there, and with the
+  // mouse over it that counts as its click.
+  Click(110, 110, false, false);
+  EXPECT_EQ((Lines{"a over 1", "a left 0", "b over 0"}), TakeJournal());
+  EXPECT_FALSE(low->IsLeftPressed());
+  EXPECT_EQ(1, runs);
+}
+
 class ClickTest : public CGUIControlTest {
  protected:
   void SetUp() override {
@@ -168,6 +189,48 @@ TEST_F(ClickTest, PressAndReleaseInOneFrameIsOneClick) {
   EXPECT_EQ((Lines{"c over 1", "c left 1", "c left 0"}), TakeJournal());
   EXPECT_EQ(1, runs);
   EXPECT_EQ(1, Plays());
+}
+
+TEST_F(ClickTest, AClickEndsWhereTheButtonComesUp) {
+  struct SStep {
+    int x, y;
+    bool press, release;
+  };
+  struct SCase {
+    const char* what;
+    std::vector<SStep> frames;
+    Lines events;
+    int runs;
+  };
+  const SCase cases[] = {
+      {"held over it for frames, released over it",
+       {{120, 120, true, false}, {125, 125, false, false}, {125, 125, false, true}},
+       {"c over 1", "c left 1", "c left 0"},
+       1},
+      {"released after leaving it",
+       {{120, 120, true, false}, {300, 300, false, false}, {300, 300, false, true}},
+       {"c over 1", "c left 1", "c over 0", "c left 0"},
+       0},
+      {"left and came back before the release",
+       {{120, 120, true, false}, {300, 300, false, false}, {120, 120, false, true}},
+       {"c over 1", "c left 1", "c over 0", "c over 1", "c left 0"},
+       1},
+  };
+  for (const SCase& c : cases) {
+    const int before = runs;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      const SStep& step = c.frames[i];
+      Click(step.x, step.y, step.press, step.release);
+      if (i + 1 < c.frames.size()) {
+        EXPECT_TRUE(control->IsLeftPressed()) << c.what << ": held in frame " << i;
+      }
+    }
+    EXPECT_EQ(c.events, TakeJournal()) << c.what;
+    EXPECT_EQ(c.runs, runs - before) << c.what;
+    EXPECT_EQ(runs, Plays()) << c.what;
+    Click(0, 0, false, false);
+    TakeJournal();
+  }
 }
 
 TEST_F(ClickTest, DisabledControlGetsEventsButRunsNothing) {
@@ -249,6 +312,44 @@ TEST_F(CGUIControlTest, ReleasedHandleLeavesARegisteredControlAlive) {
   Frame();
   EXPECT_EQ(1u, CGUIControl::GetControls().size());
   EXPECT_EQ("c", control->GetName());
+}
+
+// Notes its own end.
+class TrackedAction : public CGUIControl::Action {
+ public:
+  explicit TrackedAction(bool* deleted) : deleted_(deleted) {}
+  ~TrackedAction() override { *deleted_ = true; }
+
+ private:
+  bool* deleted_;
+};
+
+TEST_F(CGUIControlTest, ScriptsMayKeepAnActionAndActionsMayReplaceThemselves) {
+  JournalControl* control = Control("c");
+  bool deleted = false;
+  control->SetAction(new TrackedAction(&deleted));
+  lua_State* L = Tamberin::CScriptManager::Instance()->GetState();
+  luabind::globals(L)["control"] = static_cast<CGUIControl*>(control);
+  RunLua("kept = control:GetAction() record(type(kept), kept ~= nil)");
+  control->SetAction(nullptr);
+  EXPECT_FALSE(deleted) << "the script still holds it";
+  RunLua("kept = nil collectgarbage()");
+  EXPECT_TRUE(deleted);
+
+  RunLua(R"(
+    function Second(control) record("second") end
+    function First(control)
+      control:SetAction("Second")
+      collectgarbage()
+      record("first", control:GetName())
+    end
+    control:SetAction("First")
+  )");
+  Frame();
+  Click(120, 120, true, true);
+  Click(120, 120, true, true);
+  EXPECT_EQ((Lines{"userdata true", "first c", "second"}), Recorded());
+  EXPECT_TRUE(LuaErrors().empty());
 }
 
 TEST_F(CGUIControlTest, ScriptActionsReceiveTheControl) {

@@ -9,6 +9,7 @@
 
 #include "SceneHarness.h"
 #include "TestData.h"
+#include "Tamberin/Core/CResourceManager.h"
 #include "Tamberin/Core/CScriptManager.h"
 #include "Tamberin/Core/CStringTable.h"
 #include "engine/velaFont.h"
@@ -28,18 +29,21 @@ struct SBounds {
 class CTextEntityTest : public testsupport::SceneHarness {
  protected:
   void SetUp() override {
-    std::ofstream(folder / kResourceScript) << "Font Sans { filename = \"sans16.fnt\" color = FF00FF00 }\n";
     SceneHarness::SetUp();
     std::string data;
     ASSERT_TRUE(testsupport::TestDataFolder(&data));
     for (const char* file : {"sans16.fnt", "sans16.png"})
       std::filesystem::copy_file(data + "/fonts/" + file, folder / file);
-    font = engine->GetResourceCatalog()->FetchFont("Sans");
+    // The resource manager keeps fonts for good, by name: a path of this test's own.
+    fontName = folder / "sans16.fnt";
+    font = Tamberin::CResourceManager::GetInstance().GetFont(fontName, false).Get();
     ASSERT_NE(nullptr, font);
+    font->SetTextColor(0xFF00FF00);
+    RunLua("FONT = [[" + fontName + "]]");
   }
 
   CTextEntity* Text(const std::string& text, float x, float y) {
-    CTextEntity* entity = OrrinFramework::CreateTextEntityWOLocalization("Sans", text);
+    CTextEntity* entity = OrrinFramework::CreateTextEntityWOLocalization(fontName, text);
     entity->SetColorValue(0xFF00FF00);
     entity->SetXY(x, y);
     return entity;
@@ -60,6 +64,7 @@ class CTextEntityTest : public testsupport::SceneHarness {
     return b;
   }
 
+  std::string fontName;
   velaFont* font = nullptr;
 };
 
@@ -165,14 +170,27 @@ TEST_F(CTextEntityTest, PercentSignsAreDrawnAsTyped) {
 
 TEST_F(CTextEntityTest, FactoriesLocaliseOrNotAndDrawWhite) {
   Tamberin::CStringTable::Instance().Load(folder / "none.txt");
-  CTextEntity* localised = OrrinFramework::CreateTextEntity("Sans", "missing key");
+  CTextEntity* localised = OrrinFramework::CreateTextEntity(fontName, "missing key");
   EXPECT_EQ("$ NO STRING $missing key", localised->GetText());
-  CTextEntity* plain = OrrinFramework::CreateTextEntityWOLocalization("Sans", "missing key");
+  CTextEntity* plain = OrrinFramework::CreateTextEntityWOLocalization(fontName, "missing key");
   EXPECT_EQ("missing key", plain->GetText());
   EXPECT_EQ(0xFF00FF00u, plain->GetColor()) << "the font's colour";
   EXPECT_EQ(0xFFFFFFFFu, plain->GetCurrentColor()) << "but drawn white";
-  plain->SetFont("Sans");
+  plain->SetFont(fontName);
   EXPECT_EQ(0xFF00FF00u, plain->GetCurrentColor());
+}
+
+TEST_F(CTextEntityTest, FontsAreCountedFileFontsOfTheResourceManager) {
+  CTextEntity* text = Text("HHH", 512, 384);
+  EXPECT_EQ(font, text->GetFont().Get()) << "one font for every user of the file";
+  Frame();
+  EXPECT_FALSE(Lit(400, 300, 624, 468).Empty());
+
+  text->SetFont(folder / "missing.fnt");
+  EXPECT_TRUE(text->GetFont().IsEmpty());
+  EXPECT_EQ(0.0f, text->GetWidth());
+  Frame();
+  EXPECT_TRUE(Lit(0, 0, 1024, 768).Empty()) << "no font, nothing drawn";
 }
 
 TEST_F(CTextEntityTest, HighlightFollowsTheMouseUnlessPaused) {
@@ -218,6 +236,19 @@ TEST_F(PagingTest, SentencesStayTogetherInChunks) {
   EXPECT_EQ((Lines{"Wait...", "Go."}), text->ExplodeText("Wait... Go.", WidthFor({"Wait..."}), line));
 }
 
+TEST_F(PagingTest, ScriptsGetTheChunksAsAStringList) {
+  lua_State* L = Tamberin::CScriptManager::Instance()->GetState();
+  luabind::globals(L)["text"] = text;
+  luabind::globals(L)["width"] = WidthFor({"One two.", "Three four!"});
+  luabind::globals(L)["height"] = line;
+  RunLua(R"(
+    local chunks = text:ExplodeText("One two. Three four!", width, height)
+    record(chunks:size(), chunks:get(0), "|" .. chunks:get(1))
+  )");
+  EXPECT_EQ(Lines{"2 One two. |Three four!"}, Recorded());
+  EXPECT_TRUE(LuaErrors().empty());
+}
+
 TEST_F(PagingTest, PagesEndEvenForWordsWiderThanTheBox) {
   EXPECT_EQ(Lines{"One two "}, text->BreakIntoPages("One two ", 1000, 100)) << "the empty last word";
   const float narrow = WidthFor({"a b"});
@@ -237,11 +268,11 @@ TEST_F(CTextEntityTest, ScriptDrivesTwoOverlappingTexts) {
     function OnFront(control) record("front", control:GetText()) end
     local handler = {}
     function handler.OnBack(control) record("back", control:GetText()) end
-    front = CreateTextEntityWOLocalization("Sans", "FRONT")
+    front = CreateTextEntityWOLocalization(FONT, "FRONT")
     front:SetXY(300, 300) front:SetRect(250, 280, 100, 40) front:SetZ(1)
     front:SetColor("0xFF00FF00") front:SetHighlightColor("0xFFFF0000")
     front:SetAction("OnFront")
-    back = CreateTextEntityWOLocalization("Sans", "BACK")
+    back = CreateTextEntityWOLocalization(FONT, "BACK")
     back:SetXY(600, 300) back:SetRect(280, 280, 400, 40)
     back:SetColor("0xFF00FF00") back:SetHighlightColor("0xFFFF0000")
     back:SetAction("OnBack", handler)

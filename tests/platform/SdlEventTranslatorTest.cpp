@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SdlEvents.h"
 #include "platform/VirtualKeys.h"
 
@@ -123,6 +125,34 @@ TEST_F(SdlEventTranslatorTest, MouseButtonsClicksAndPositionsInLogicalPixels) {
   EXPECT_EQ(WindowMessageType::MouseWheel, message.type);
   EXPECT_EQ(2, message.wheel);
   EXPECT_EQ(0, message.x) << "at the last known position";
+}
+
+TEST_F(SdlEventTranslatorTest, ButtonsAreHeldFromTheirDownToTheirUp) {
+  using platform::VK_LBUTTON;
+  using platform::VK_MBUTTON;
+  using platform::VK_RBUTTON;
+  auto held = [this] {
+    return std::vector<bool>{translator.KeyHeld(VK_LBUTTON), translator.KeyHeld(VK_RBUTTON),
+                             translator.KeyHeld(VK_MBUTTON)};
+  };
+  Translate(Button(true, SDL_BUTTON_LEFT, 10, 10));
+  Translate(Button(true, SDL_BUTTON_RIGHT, 10, 10, 2));  // a double click holds it too
+  EXPECT_EQ((std::vector<bool>{true, true, false}), held());
+  Translate(Button(false, SDL_BUTTON_LEFT, 5000, -20));  // released far outside
+  Translate(Button(true, SDL_BUTTON_MIDDLE, 10, 10));
+  EXPECT_EQ((std::vector<bool>{false, true, true}), held());
+
+  // Another window's buttons and touches turned into mouse events are not this window's.
+  SDL_Event other = Button(true, SDL_BUTTON_LEFT, 10, 10);
+  other.button.windowID = kWindow + 1;
+  SDL_Event touch = Button(true, SDL_BUTTON_LEFT, 10, 10);
+  touch.button.which = SDL_TOUCH_MOUSEID;
+  WindowMessage ignored;
+  for (const SDL_Event& event : {other, touch}) EXPECT_FALSE(translator.Translate(event, &ignored));
+  EXPECT_FALSE(translator.KeyHeld(VK_LBUTTON));
+
+  Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_EQ((std::vector<bool>{false, false, false}), held()) << "a release while away may never arrive";
 }
 
 TEST_F(SdlEventTranslatorTest, WindowEventsAndOtherWindows) {

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace testsupport {
 
@@ -83,6 +84,11 @@ void X11Desktop::SendKeyPress(unsigned long window, char letter) {
   event.xkey.keycode = XKeysymToKeycode(display_, XStringToKeysym(name));
   event.xkey.same_screen = True;
   Send(display_, window, event, KeyPressMask);
+}
+
+void X11Desktop::PressButton(unsigned int button, bool down) {
+  XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+  XSync(display_, False);
 }
 
 void X11Desktop::SendCloseRequest(unsigned long window) {

@@ -1,7 +1,7 @@
 // The desktop's side of an X11 session, through Xlib on a connection of its own: a host window for
 // embedding, where a window sits, and what the user and the window manager do to windows (moving
-// the pointer, focusing, typing, asking to close). Xlib stays out of the tests' headers:
-// its macros clash with ordinary names.
+// the pointer, pressing its buttons, focusing, typing, asking to close). Xlib stays out of the
+// tests' headers: its macros clash with ordinary names.
 #pragma once
 
 #include <SDL_video.h>
@@ -40,6 +40,9 @@ class X11Desktop {
   void Focus(unsigned long window);
   // A key event sent to the window, as another client sends it.
   void SendKeyPress(unsigned long window, char letter);
+  // A mouse button (1 left, 3 right) pressed or released wherever the pointer is, as the mouse
+  // itself does it.
+  void PressButton(unsigned int button, bool down);
   // The window manager's message for a click on the close button.
   void SendCloseRequest(unsigned long window);
 
