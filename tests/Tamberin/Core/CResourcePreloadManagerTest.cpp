@@ -143,6 +143,28 @@ TEST_F(CResourcePreloadManagerTest, ScriptsReachTheOneInstanceByItsGlobal) {
   EXPECT_EQ(std::vector<std::string>{"tree\\b.jpg"}, preloader.ParseFolder("Tree"));
 }
 
+TEST_F(CResourcePreloadManagerTest, ScriptsListAFolderAndNameItsImagesAsAGroup) {
+  File("Tree/a.png", 10);
+  File("Tree/b/C.jpg", 10);
+  CResourcePreloadManager preloader(1);
+  Tamberin::CScriptManager* host = Tamberin::CScriptManager::Instance();
+  host->DoString("local list = GResourcePreloadManager:ParseFolder('Tree')\n"
+                 "listed = list:size() .. ' ' .. list:get(0) .. ' ' .. list:get(1)\n"
+                 "GResourcePreloadManager:PreloadTextures('Level', list)\n"
+                 "GResourcePreloadManager:PreloadTextures('Empty', GResourcePreloadManager:ParseFolder(''))");
+  lua_State* L = host->GetState();
+  lua_getglobal(L, "listed");
+  const char* listed = lua_tostring(L, -1);
+  EXPECT_EQ("2 tree\\a.png tree\\b\\c.jpg", std::string(listed ? listed : "(none)"));
+  lua_pop(L, 1);
+  const std::list<Tamberin::SPreloadGroup> groups = preloader.GetGroups();
+  ASSERT_EQ(1u, groups.size()) << "an empty list names no group";
+  EXPECT_EQ("level", groups.front().name);
+  std::vector<std::string> names;
+  for (const Tamberin::SPreloadTexture& texture : groups.front().textures) names.push_back(texture.name);
+  EXPECT_EQ((std::vector<std::string>{"tree\\a.png", "tree\\b\\c.jpg"}), names);
+}
+
 TEST_F(CResourcePreloadManagerTest, AScriptCallAfterTheInstanceIsGoneFailsCleanly) {
   Tamberin::CScriptManager* host = Tamberin::CScriptManager::Instance();
   { CResourcePreloadManager preloader(1); }
