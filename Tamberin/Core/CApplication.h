@@ -15,12 +15,12 @@
 #include "Tamberin/Core/CFactoryBase.h"
 #include "Tamberin/Core/CInvocationArg.h"
 #include "Tamberin/Core/CPointer.h"
-#include "Tamberin/Core/Point.h"
 #include "Tamberin/Core/CRenderContext.h"
 #include "Tamberin/Core/CResponder.h"
 #include "Tamberin/Core/CRunLoop.h"
 #include "Tamberin/Core/CRunLoopDelegate.h"
 #include "Tamberin/Core/CTreeRoot.h"
+#include "Tamberin/Core/Point.h"
 
 class VELA_Impl;
 
