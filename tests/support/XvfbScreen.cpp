@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +37,12 @@ XvfbScreen::XvfbScreen(int width, int height) {
   const std::string writeEnd = std::to_string(ready[1]);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ == 0) {
-    // The child: only what is safe between fork and exec.
+    // The child: only what is safe between fork and exec. A test that dies takes its server along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != test) _exit(1);
     close(ready[0]);
     if (quiet >= 0) {
       dup2(quiet, STDOUT_FILENO);
