@@ -133,6 +133,11 @@ WindowRect SdlWindow::CurrentRect() {
   return rect;
 }
 
+void SdlWindow::Minimize() {
+  // The host decides what becomes of an embedded window.
+  if (window_ && !child_) SDL_MinimizeWindow(window_);
+}
+
 void SdlWindow::DesktopSize(int* width, int* height) {
   // Asked before the window exists (to centre it), so the video part may have to start here.
   SDL_DisplayMode mode;

@@ -28,6 +28,7 @@ class SdlWindow final : public Window {
   bool SetIcon(const char* path) override;
   void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override;
+  void Minimize() override;
   void DesktopSize(int* width, int* height) override;
 
   bool PollMessage(WindowMessage* message) override;

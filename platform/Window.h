@@ -42,6 +42,8 @@ class Window {
   // Places the window for the mode: windowed at the rectangle, or covering the desktop.
   virtual void ApplyMode(bool windowed, const WindowRect& windowedRect) = 0;
   virtual WindowRect CurrentRect() = 0;
+  // Leaves the desktop to the other programs (iconified); a window embedded in a host stays as it is.
+  virtual void Minimize() = 0;
   virtual void DesktopSize(int* width, int* height) = 0;
 
   // Takes one pending message; false when none is waiting.

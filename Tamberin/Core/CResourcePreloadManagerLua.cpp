@@ -1,5 +1,5 @@
-// Lua names of the texture preloader. The texture lists are "vector_string" values, a class the
-// game's own binding declares.
+// Lua names of the texture preloader. The texture lists are "vector_string" values, a class bound
+// ahead of this one in the binder order.
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/CResourcePreloadManager.h"

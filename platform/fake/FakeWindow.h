@@ -23,6 +23,7 @@ class FakeWindow final : public Window {
   }
   void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override { return rect_; }
+  void Minimize() override {}
   void DesktopSize(int* width, int* height) override {
     *width = desktopWidth;
     *height = desktopHeight;

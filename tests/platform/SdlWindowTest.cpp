@@ -1,4 +1,5 @@
-// A real SDL window, headless through the offscreen video driver.
+// A real SDL window, headless through the offscreen video driver, and on an X server of the
+// test's own where the test plays the window manager.
 #include "platform/SdlWindow.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,10 @@
 #include <filesystem>
 
 #include "PinLibraries.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
+#include "X11Desktop.h"
+#include "XvfbScreen.h"
 
 namespace {
 
@@ -81,6 +85,40 @@ TEST(SdlWindow, IconIsReadThroughThePathResolver) {
   testsupport::PinLoadedLibraries();
   EXPECT_TRUE(window.SetIcon((folder / "art\\GAME.BMP").c_str()));
   EXPECT_FALSE(window.SetIcon((folder / "art\\missing.bmp").c_str()));
+}
+
+TEST(SdlWindow, MinimizingAsksTheWindowManagerAndTheWindowHearsItWasDone) {
+  testsupport::XvfbScreen screen(800, 600);
+  ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+  testsupport::ScopedEnv env;
+  env.Set("DISPLAY", screen.Display().c_str());
+  env.Set("SDL_VIDEODRIVER", "x11");
+  testsupport::X11Desktop desktop;
+  ASSERT_TRUE(desktop.Connected());
+
+  platform::SdlWindow window;
+  platform::WindowDesc desc;
+  desc.width = 320;
+  desc.height = 240;
+  desc.windowedRect = {10, 10, 330, 250};
+  std::string error;
+  ASSERT_TRUE(window.Create(desc, &error)) << SDL_GetError();
+  testsupport::PinLoadedLibraries();
+  ASSERT_TRUE(desktop.ManageWindows());
+
+  window.Minimize();
+  const unsigned long id = testsupport::X11Desktop::WindowOf(static_cast<SDL_Window*>(window.Handle()));
+  ASSERT_TRUE(desktop.IconifyOnRequest(id, 5000)) << "no request to iconify reached the window manager";
+  bool minimized = false;
+  platform::WindowMessage message;
+  for (int wait = 0; wait < 1000 && !minimized; ++wait) {
+    while (window.PollMessage(&message))
+      minimized |= message.type == platform::WindowMessageType::Activate && message.minimized;
+    SDL_Delay(2);
+  }
+  EXPECT_TRUE(minimized);
+  EXPECT_FALSE(desktop.GeometryOf(id).viewable);
+  window.Destroy();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class WarpRecordingWindow final : public platform::Window {
   bool SetIcon(const char* path) override { return window_->SetIcon(path); }
   void ApplyMode(bool windowed, const platform::WindowRect& rect) override { window_->ApplyMode(windowed, rect); }
   platform::WindowRect CurrentRect() override { return window_->CurrentRect(); }
+  void Minimize() override { window_->Minimize(); }
   void DesktopSize(int* width, int* height) override { window_->DesktopSize(width, height); }
   bool PollMessage(platform::WindowMessage* message) override { return window_->PollMessage(message); }
   platform::CursorHandle ArrowCursor() override { return window_->ArrowCursor(); }

@@ -4,6 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
 
 namespace testsupport {
 
@@ -99,6 +103,99 @@ void X11Desktop::SendCloseRequest(unsigned long window) {
   event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   Send(display_, window, event, NoEventMask);
+}
+
+namespace {
+
+// The connection whose errors are expected: a window listed a moment ago may be gone when its
+// title is read. Errors on other connections go to the handler that was there before (Xlib's own
+// ends the process).
+std::atomic<Display*> g_listing{nullptr};
+XErrorHandler g_previousHandler = nullptr;
+
+int IgnoreWindowsThatWent(Display* display, XErrorEvent* error) {
+  if (display == g_listing.load()) return 0;
+  return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+}  // namespace
+
+bool X11Desktop::CloseWindowTitled(const char* title, const std::atomic<bool>& givenUp) {
+  // Installed once for the process: another program part (the video library) may chain to it.
+  static const bool installed = (g_previousHandler = XSetErrorHandler(IgnoreWindowsThatWent), true);
+  (void)installed;
+  g_listing = display_;
+  const bool closed = FindAndClose(title, givenUp);
+  XSync(display_, False);
+  g_listing = nullptr;
+  return closed;
+}
+
+bool X11Desktop::FindAndClose(const char* title, const std::atomic<bool>& givenUp) {
+  constexpr int kPollMs = 5;
+  while (!givenUp) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+      for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display_, children[i], &name) && name) {
+          if (std::string(name) == title) found = children[i];
+          XFree(name);
+        }
+      }
+      if (children) XFree(children);
+    }
+    if (found) {
+      SendCloseRequest(found);
+      return true;
+    }
+    usleep(kPollMs * 1000);
+  }
+  return false;
+}
+
+namespace {
+
+bool g_accessRefused = false;
+
+int NoteRefusal(Display*, XErrorEvent* error) {
+  g_accessRefused |= error->error_code == BadAccess;
+  return 0;
+}
+
+}  // namespace
+
+bool X11Desktop::ManageWindows() {
+  // Only one client may redirect what happens to the root's children; Xlib's own handler would
+  // end the process on the refusal.
+  g_accessRefused = false;
+  XSync(display_, False);
+  const auto previous = XSetErrorHandler(NoteRefusal);
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  return !g_accessRefused;
+}
+
+bool X11Desktop::IconifyOnRequest(unsigned long window, int timeoutMs) {
+  const Atom changeState = XInternAtom(display_, "WM_CHANGE_STATE", False);
+  constexpr int kPollMs = 5;
+  for (int waited = 0; waited <= timeoutMs; waited += kPollMs) {
+    while (XPending(display_)) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != ClientMessage || event.xclient.window != window || event.xclient.message_type != changeState ||
+          event.xclient.data.l[0] != IconicState)
+        continue;
+      XUnmapWindow(display_, window);
+      XSync(display_, False);
+      return true;
+    }
+    usleep(kPollMs * 1000);
+  }
+  return false;
 }
 
 }  // namespace testsupport

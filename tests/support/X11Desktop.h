@@ -6,6 +6,8 @@
 
 #include <SDL_video.h>
 
+#include <atomic>
+
 struct _XDisplay;
 
 namespace testsupport {
@@ -45,8 +47,19 @@ class X11Desktop {
   void PressButton(unsigned int button, bool down);
   // The window manager's message for a click on the close button.
   void SendCloseRequest(unsigned long window);
+  // Waits for a top-level window with that title and asks it to close, as a user clicking its
+  // close button; false when none appeared before the caller gave up.
+  bool CloseWindowTitled(const char* title, const std::atomic<bool>& givenUp);
+
+  // Takes the window manager's part: false when another client has it already.
+  bool ManageWindows();
+  // As a window manager: waits for that window to ask to be iconified and does it (unmaps it).
+  // False when no request came within the time.
+  bool IconifyOnRequest(unsigned long window, int timeoutMs);
 
  private:
+  bool FindAndClose(const char* title, const std::atomic<bool>& givenUp);
+
   _XDisplay* display_ = nullptr;
   unsigned long host_ = 0;
 };
