@@ -23,9 +23,9 @@ const SLuaBinder kOrder[] = {
     {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
     {"BindCAnimExEntity", &BindCAnimExEntity},        // 13 AnimEntity
     {"BindCGUIControl", &BindCGUIControl},            // 14 RefCounter, GUIControl
-    {"BindCSlider", nullptr},                         // 15 Slider
-    {"BindCCheckBox", nullptr},                       // 16 CheckBox
-    {"BindCProgressBar", nullptr},                    // 17 ProgressBar
+    {"BindCSlider", &BindCSlider},                    // 15 Slider
+    {"BindCCheckBox", &BindCCheckBox},                // 16 CheckBox
+    {"BindCProgressBar", &BindCProgressBar},          // 17 ProgressBar
     {"BindCTextField", nullptr},                      // 18 Text
     {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
     {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
