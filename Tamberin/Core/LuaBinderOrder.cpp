@@ -46,7 +46,7 @@ const SLuaBinder kOrder[] = {
     {"BindCGameState", &BindCGameState},              // 35 CGameState, CGameStateRecord; DEFAULT_TAG_NAME
     {"BindComicScreen", nullptr},                     // 36 ComicScreen
     {"BindCPlayField", nullptr},                      // 37 CPlayField
-    {"BindCGameObjectBase", nullptr},                 // 38 CGameObjectBase
+    {"BindCGameObjectBase", &BindCGameObjectBase},    // 38 CGameObjectBase
     {"BindCGameObject", nullptr},                     // 39 CGameObject
     {"BindCSoundEntity", &BindCSoundEntity},          // 40 SoundEntity
     {"BindCMusicEntity", &BindCMusicEntity},          // 41 MusicEntity
