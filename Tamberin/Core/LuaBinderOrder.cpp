@@ -20,7 +20,7 @@ const SLuaBinder kOrder[] = {
     {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
     {"BindCAnimationEffector", &BindCAnimationEffector},  // 10 OrrinAnimationEffector, AnimationEffector
     {"BindCAutoRegisterAnimationEffector", &BindCAutoRegisterAnimationEffector},  // 11 AutoRegAnimationEffector
-    {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
+    {"BindCFramesEffector", &BindCFramesEffector},    // 12 FramesEffector
     {"BindCAnimExEntity", &BindCAnimExEntity},        // 13 AnimEntity
     {"BindCGUIControl", &BindCGUIControl},            // 14 RefCounter, GUIControl
     {"BindCSlider", &BindCSlider},                    // 15 Slider
