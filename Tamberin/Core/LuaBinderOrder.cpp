@@ -47,7 +47,7 @@ const SLuaBinder kOrder[] = {
     {"BindComicScreen", nullptr},                     // 36 ComicScreen
     {"BindCPlayField", nullptr},                      // 37 CPlayField
     {"BindCGameObjectBase", &BindCGameObjectBase},    // 38 CGameObjectBase
-    {"BindCGameObject", nullptr},                     // 39 CGameObject
+    {"BindCGameObject", &BindCGameObject},            // 39 CGameObject
     {"BindCSoundEntity", &BindCSoundEntity},          // 40 SoundEntity
     {"BindCMusicEntity", &BindCMusicEntity},          // 41 MusicEntity
     {"BindCNotificationCenter", &BindCNotificationCenter},  // 42 CNotificationCenter, CNotification,
