@@ -23,6 +23,8 @@ void CAnimEntity::Render() {
 
 void CAnimEntity::SetAnimationCopy(const velaAnimation& animation) { Take(new velaAnimation(animation), true); }
 
+void CAnimEntity::AdoptAnimation(velaAnimation* animation) { Take(animation, true); }
+
 void CAnimEntity::ShareAnimation(velaAnimation* animation) { Take(animation, false); }
 
 void CAnimEntity::Take(velaAnimation* animation, bool owned) {

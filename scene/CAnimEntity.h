@@ -21,6 +21,8 @@ class CAnimEntity : public CEntity {
   velaAnimation* GetAnimation() const { return animation_; }
   // Plays an owned copy; its first corner's colour becomes the drawing and restore colour.
   void SetAnimationCopy(const velaAnimation& animation);
+  // Plays the animation and deletes it with the entity.
+  void AdoptAnimation(velaAnimation* animation);
 
  protected:
   // Shared with its holder (the catalog), not owned.

@@ -29,12 +29,12 @@ const SLuaBinder kOrder[] = {
     {"BindCTextField", nullptr},                      // 18 Text
     {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
     {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
-    {"BindCScreenEntity", nullptr},                   // 21 ScreenEntity
-    {"BindCScreenEx", nullptr},                       // 22 ButtonListener, ListboxListener, CScreenEx
+    {"BindCScreenEntity", &BindCScreenEntity},        // 21 ScreenEntity
+    {"BindCScreenEx", &BindCScreenEx},                // 22 ButtonListener, ListboxListener, CScreenEx
     {"BindConsole", &BindConsole},                    // 23 Console
     {"BindCMovieScreen", nullptr},                    // 24 MovieScreen
     {"BindCLogoScreen", nullptr},                     // 25 LogoScreen
-    {"BindCScreenController", nullptr},               // 26 ScreentController
+    {"BindCScreenController", &BindCScreenController}, // 26 ScreentController
     {"BindCLoadScreen", nullptr},                     // 27 LoadScreen
     {"BindCPlayersScreen", nullptr},                  // 28 PlayersScreen
     {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
@@ -53,8 +53,9 @@ const SLuaBinder kOrder[] = {
     {"BindCNotificationCenter", &BindCNotificationCenter},  // 42 CNotificationCenter, CNotification,
                                                           //    NotificationCenterImpl; NotificationCenter
     {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
-    {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine, vector_string, and
-                                                      //    the game's global functions ("Timer" too)
+    {"BindVectorString", &BindVectorString},          // 43b vector_string, likewise
+    {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine and the game's
+                                                      //    global functions ("Timer" too)
     {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager
     {"BindDesktopHelpers", &BindDesktopHelpers},      // 45 SetSystemWallpaper, SetSystemScreenSaver,
                                                       //    SaveResourceIntoMyDocumetsFolder

@@ -16,7 +16,7 @@ struct SLuaBinder {
   void (*bind)();  // null while the class is not built
 };
 
-inline constexpr std::size_t kLuaBinderCount = 48;
+inline constexpr std::size_t kLuaBinderCount = 49;
 
 // Every slot, pending ones included, in order.
 const SLuaBinder* LuaBinderOrder();
@@ -70,6 +70,7 @@ void BindCSoundEntity();
 void BindCMusicEntity();
 void BindCNotificationCenter();
 void BindRectAndVector();
+void BindVectorString();
 void BindCGameManager();
 void BindCResourcePreloadManager();
 void BindDesktopHelpers();

@@ -41,7 +41,8 @@ TEST(LuaBinderOrder, NamesEveryBindingFunctionOnceWithTheClashingPairsInOrder) {
   EXPECT_EQ(std::string("BindTimer"), order[0].name);
   EXPECT_EQ(std::string("BindConsole"), order[22].name);
   EXPECT_EQ(std::string("BindRectAndVector"), order[42].name);
-  EXPECT_EQ(std::string("BindCGameManager"), order[43].name);
+  EXPECT_EQ(std::string("BindVectorString"), order[43].name);
+  EXPECT_EQ(std::string("BindCGameManager"), order[44].name);
 }
 
 }  // namespace
