@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "Tamberin/Core/CEngine.h"
+#include "gui/CGameScreen.h"
 #include "scene/CParticleSystemEntity.h"
 #include "scene/DrawFaded.h"
 #include "scene/EntityManager.h"
@@ -49,6 +50,8 @@ CGameObjectBase::CGameObjectBase(const std::string& name, CAnimation* animation,
 
 CGameObjectBase::~CGameObjectBase() {
   ResetParticleSystem();
+  // Every entry, on every screen: a script may have registered the object anywhere.
+  CGameScreen::ForgetObject(this);
   Let(animation_);
 }
 

@@ -38,7 +38,7 @@ const SLuaBinder kOrder[] = {
     {"BindCLoadScreen", nullptr},                     // 27 LoadScreen
     {"BindCPlayersScreen", nullptr},                  // 28 PlayersScreen
     {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
-    {"BindCGameScreen", nullptr},                     // 30 CGameScreen
+    {"BindCGameScreen", &BindCGameScreen},            // 30 CGameScreen
     {"BindCScriptedGameScreen", nullptr},             // 31 CScriptedGameScreen
     {"BindCLevelScreen", nullptr},                    // 32 CLevelScreen, QuestionListener
     {"BindCPanel", nullptr},                          // 33 CPanel
