@@ -6,11 +6,11 @@
 
 namespace OrrinFramework {
 
-void DrawTinted(const CEntity& entity, velaSprite& sprite, uint32_t color) {
+void DrawTinted(const CEntity& entity, velaSprite& sprite, uint32_t color, float scaleFactor) {
   const float alpha = float(color >> 24) * entity.GetScrOpacity();
   sprite.SetVertexColor((color & 0x00FFFFFFu) | (uint32_t(alpha) << 24));
-  sprite.DrawTransformed(entity.GetScrX(), entity.GetScrY(), entity.GetScrAngle(), entity.GetScrScaleX(),
-                         entity.GetScrScaleY());
+  sprite.DrawTransformed(entity.GetScrX(), entity.GetScrY(), entity.GetScrAngle(), entity.GetScrScaleX() * scaleFactor,
+                         entity.GetScrScaleY() * scaleFactor);
 }
 
 CSpriteEntity::CSpriteEntity() { SetActive(false); }

@@ -31,7 +31,8 @@ class CSpriteEntity : public CEntity {
 };
 
 // How entities draw a sprite: the colour, its alpha times the entity's screen opacity (truncated),
-// into all four corners, then the sprite at the entity's screen position, angle and scales.
-void DrawTinted(const CEntity& entity, velaSprite& sprite, uint32_t color);
+// into all four corners, then the sprite at the entity's screen position, angle and scales (both
+// times the factor).
+void DrawTinted(const CEntity& entity, velaSprite& sprite, uint32_t color, float scaleFactor = 1.0f);
 
 }  // namespace OrrinFramework

@@ -28,7 +28,7 @@ const SLuaBinder kOrder[] = {
     {"BindCProgressBar", &BindCProgressBar},          // 17 ProgressBar
     {"BindCTextField", nullptr},                      // 18 Text
     {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
-    {"BindCButtonEntity", nullptr},                   // 20 CButtonEntity
+    {"BindCButtonEntity", &BindCButtonEntity},        // 20 CButtonEntity
     {"BindCScreenEntity", &BindCScreenEntity},        // 21 ScreenEntity
     {"BindCScreenEx", &BindCScreenEx},                // 22 ButtonListener, ListboxListener, CScreenEx
     {"BindConsole", &BindConsole},                    // 23 Console

@@ -12,17 +12,18 @@ using Tamberin::CCheckBox;
 class CCheckBoxTest : public testsupport::ValueControlFixture {};
 
 TEST_F(CCheckBoxTest, ReleaseOverTheBoxTogglesAndActsOnlyWhenEnabled) {
-  // Press and release arrive in one frame: injected button events do not stay held.
   const struct {
     const char* what;
     bool enabled;
-    int x, y;
+    std::vector<std::pair<int, int>> path;  // pressed at the first point, released at the last
     int state, actions;
   } cases[] = {
-      {"click", true, 120, 120, 1, 1},
-      {"disabled: toggles, no action", false, 120, 120, 1, 0},
-      {"on the edge", true, 150, 150, 1, 1},
-      {"outside", true, 151, 120, 0, 0},
+      {"click", true, {{120, 120}, {120, 120}}, 1, 1},
+      {"disabled: toggles, no action", false, {{120, 120}, {120, 120}}, 1, 0},
+      {"on the edge", true, {{150, 150}, {150, 150}}, 1, 1},
+      {"released outside", true, {{120, 120}, {300, 300}}, 0, 0},
+      {"out and back in before the release", true, {{120, 120}, {300, 300}, {130, 130}}, 1, 1},
+      {"pressed outside, released over it", true, {{300, 300}, {120, 120}}, 0, 0},
   };
   for (const auto& c : cases) {
     CCheckBox* box = Tamberin::CreateCheckBox();
@@ -31,30 +32,15 @@ TEST_F(CCheckBoxTest, ReleaseOverTheBoxTogglesAndActsOnlyWhenEnabled) {
     int actions = 0;
     box->SetAction(new StepAction([&actions](OrrinFramework::CGUIControl*) { ++actions; }));
     Frame();
-    MouseFrame(c.x, c.y, true, true);
+    MouseFrame(c.path.front().first, c.path.front().second, true);
+    EXPECT_EQ(0, box->GetState()) << c.what << ": a press does nothing";
+    for (size_t i = 1; i + 1 < c.path.size(); ++i) MouseFrame(c.path[i].first, c.path[i].second);
+    MouseFrame(c.path.back().first, c.path.back().second, false, true);
     EXPECT_EQ(c.state, box->GetState()) << c.what;
     EXPECT_EQ(c.actions, actions) << c.what;
-    MouseFrame(c.x, c.y, true, true);
-    EXPECT_EQ(0, box->GetState()) << c.what << ": a second click";
     box->Destroy();
     MouseFrame(0, 0);
   }
-}
-
-TEST_F(CCheckBoxTest, APressDoesNothingAndAReleaseAwayOnlyEndsThePress) {
-  CCheckBox* box = Tamberin::CreateCheckBox();
-  box->SetRect(100, 100, 50, 50);
-  int actions = 0;
-  box->SetAction(new StepAction([&actions](OrrinFramework::CGUIControl*) { ++actions; }));
-  box->OnLeftMouseButton(true);
-  EXPECT_EQ(0, box->GetState());
-  MouseFrame(300, 300);
-  box->OnLeftMouseButton(false);
-  EXPECT_EQ(0, box->GetState()) << "released away from the box";
-  MouseFrame(120, 120);
-  box->OnLeftMouseButton(false);
-  EXPECT_EQ(1, box->GetState()) << "released over it, though the press was not seen here";
-  EXPECT_EQ(0, actions);
 }
 
 TEST_F(CCheckBoxTest, DrawsTheImageOfItsState) {

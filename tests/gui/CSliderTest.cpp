@@ -1,7 +1,5 @@
 // Sliders in whole headless frames: the knob dragged with the injected mouse, when the action
-// runs, and what the three images draw. Injected button events do not stay held from one frame to
-// the next, so a drag across frames starts and ends with the press and release calls the mouse
-// processing would make; the mouse position itself comes from the injected moves.
+// runs, and what the three images draw.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +30,7 @@ class CSliderTest : public testsupport::ValueControlFixture {
 
 TEST_F(CSliderTest, ContinuousDragFollowsTheMouseAndClamps) {
   CSlider* slider = Slider(true);
-  slider->OnLeftMouseButton(true);
+  MouseFrame(150, 210, true);
   EXPECT_TRUE(slider->IsDragging());
   EXPECT_TRUE(actions.empty()) << "a press alone runs nothing";
   const struct {
@@ -43,12 +41,12 @@ TEST_F(CSliderTest, ContinuousDragFollowsTheMouseAndClamps) {
     MouseFrame(step.x, 500);  // off the slider: the drag goes on until the release
     EXPECT_EQ(step.value, slider->GetValue()) << step.x;
   }
-  MouseFrame(175, 500);
-  EXPECT_EQ(7u, actions.size()) << "one action per drag frame";
-  slider->OnLeftMouseButton(false);
+  EXPECT_EQ(6u, actions.size()) << "one action per drag frame";
+  MouseFrame(175, 500, false, true);
   EXPECT_FALSE(slider->IsDragging());
   EXPECT_EQ(0.75f, slider->GetValue());
-  EXPECT_EQ((std::vector<float>{0, 1, 0.5f, 0, 1, 0.25f, 0.75f, 0.75f}), actions) << "and once at the release";
+  EXPECT_EQ((std::vector<float>{0, 1, 0.5f, 0, 1, 0.25f, 0.75f, 0.75f}), actions)
+      << "the release frame's drag, then the release";
   MouseFrame(100, 500);
   EXPECT_EQ(0.75f, slider->GetValue()) << "released";
 }
@@ -61,13 +59,12 @@ TEST_F(CSliderTest, NonContinuousDragActsOnceAtRelease) {
   EXPECT_EQ((std::vector<float>{0.25f}), actions);
   EXPECT_FALSE(slider->IsDragging());
 
-  slider->OnLeftMouseButton(true);
+  MouseFrame(150, 210, true);
   for (int x : {100, 200, 160}) MouseFrame(x, 210);
   EXPECT_EQ(0.25f, slider->GetValue());
   EXPECT_EQ(1u, actions.size());
   EXPECT_EQ(97.5f + 2.5f + 100 * 0.6f, slider->GetKnobPosition().x) << "the knob shows where the mouse holds it";
-  MouseFrame(180, 210);
-  slider->OnLeftMouseButton(false);
+  MouseFrame(180, 210, false, true);
   EXPECT_EQ((std::vector<float>{0.25f, 0.8f}), actions);
   EXPECT_EQ(0.8f, slider->GetValue());
 }
@@ -80,7 +77,7 @@ TEST_F(CSliderTest, SetValueIsNotClampedAndATracklessSliderGivesZero) {
   EXPECT_TRUE(actions.empty());
 
   slider->SetKnobSize(105);  // the knob fills the track
-  slider->OnLeftMouseButton(true);
+  MouseFrame(150, 210, true);
   MouseFrame(170, 210);
   EXPECT_EQ((std::vector<float>{0}), actions);
   EXPECT_FALSE(std::isnan(slider->GetKnobPosition().x));

@@ -95,7 +95,10 @@ void SceneHarness::MouseMove(int x, int y) {
   Push(event);
 }
 
-void SceneHarness::MouseButton(bool down, int x, int y) { Push(ButtonEvent(windowId_, down, SDL_BUTTON_LEFT, x, y)); }
+void SceneHarness::MouseButton(bool down, int x, int y) {
+  Push(ButtonEvent(windowId_, down, SDL_BUTTON_LEFT, x, y));
+  window_->SetLeftButtonHeld(down);
+}
 
 void SceneHarness::Key(bool down, SDL_Keycode key, SDL_Scancode scancode) {
   Push(KeyEvent(windowId_, down, key, scancode));

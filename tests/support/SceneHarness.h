@@ -43,6 +43,7 @@ class SceneHarness : public ::testing::Test {
   void Frame(float dt = kFrameTime);
   // Queued for the next frame; positions in logical pixels.
   void MouseMove(int x, int y);
+  // The left button; held down from a press until its release.
   void MouseButton(bool down, int x, int y);
   void Key(bool down, SDL_Keycode key, SDL_Scancode scancode);
   // The window loses or gains the focus in the next frame. The engine only has the focus inside

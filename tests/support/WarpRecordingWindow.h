@@ -1,6 +1,7 @@
 // A window that hands every call to the real one and remembers where the engine warped the
 // mouse to, so tests see each cursor move the program asks for (the offscreen driver reports
-// none back).
+// none back). It also holds the left mouse button down between a test's injected press and
+// release: SDL's button state does not follow injected events.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 
 namespace testsupport {
@@ -17,6 +19,7 @@ class WarpRecordingWindow final : public platform::Window {
   explicit WarpRecordingWindow(std::shared_ptr<platform::Window> window) : window_(std::move(window)) {}
 
   const std::vector<std::pair<int, int>>& Warps() const { return warps_; }
+  void SetLeftButtonHeld(bool held) { leftHeld_ = held; }
 
   void WarpMouse(int x, int y) override {
     warps_.emplace_back(x, y);
@@ -36,12 +39,15 @@ class WarpRecordingWindow final : public platform::Window {
   void ShowCursor(platform::CursorHandle cursor) override { window_->ShowCursor(cursor); }
   bool CursorPosition(int* x, int* y) override { return window_->CursorPosition(x, y); }
   void CaptureMouse(bool capture) override { window_->CaptureMouse(capture); }
-  bool KeyHeld(int virtualKey) override { return window_->KeyHeld(virtualKey); }
+  bool KeyHeld(int virtualKey) override {
+    return (virtualKey == platform::VK_LBUTTON && leftHeld_) || window_->KeyHeld(virtualKey);
+  }
   bool KeyToggled(int virtualKey) override { return window_->KeyToggled(virtualKey); }
 
  private:
   std::shared_ptr<platform::Window> window_;
   std::vector<std::pair<int, int>> warps_;
+  bool leftHeld_ = false;
 };
 
 }  // namespace testsupport
