@@ -50,6 +50,8 @@ class velaSprite {
   void GetLayerPos(float* x, float* y) const;
   float GetWidth() const { return width_; }
   velaTexture GetTexture() const { return quad_.tex; }
+  // The quad as the last placement left it; its texture coordinates show the current frame.
+  const velaTexturedQuad& GetQuad() const { return quad_; }
   // The top-left corner's texture coordinates in texels of the surface.
   void GetFirstTexel(float* x, float* y) const;
   float GetHeight() const { return height_; }

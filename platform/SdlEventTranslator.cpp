@@ -18,6 +18,12 @@ int ButtonKey(uint8_t button) {
   }
 }
 
+// The keys whose character the system's key translation gives although no text event follows
+// them: their virtual keys are their characters.
+int ControlCharacter(int vk) {
+  return vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE ? vk : 0;
+}
+
 }  // namespace
 
 SdlEventTranslator::SdlEventTranslator(uint32_t windowId) : windowId_(windowId) {}
@@ -105,7 +111,10 @@ bool SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& key, bool down, W
   message->y = mouseY_;
   if (key.keysym.scancode >= 0 && key.keysym.scancode < SDL_NUM_SCANCODES)
     heldKeys_[key.keysym.scancode] = down ? uint8_t(vk) : 0;
-  if (down) keyChar_[vk] = 0;
+  if (down) {
+    keyChar_[vk] = uint8_t(ControlCharacter(vk));
+    message->chr = keyChar_[vk];
+  }
   return true;
 }
 

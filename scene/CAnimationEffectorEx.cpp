@@ -1,5 +1,7 @@
 #include "scene/CAnimationEffectorEx.h"
 
+#include "scene/CCompositionElement.h"
+
 namespace Tamberin {
 
 namespace {
@@ -56,10 +58,14 @@ void CAnimationEffectorEx::ApplyLifeTime() {
   if (!lifeTimeWindow_ || !parent) return;
   const float t = GetCurrentTime();
   const bool inside = t >= from_ && t <= to_;
-  if (compositionSwitch)
+  if (compositionSwitch) {
+    if (auto* element = dynamic_cast<CCompositionElement*>(parent))
+      element->SetVisible(inside);
+    else
+      parent->SetVisible(inside);
+  } else if (inside != parent->IsVisible()) {
     parent->SetVisible(inside);
-  else if (inside != parent->IsVisible())
-    parent->SetVisible(inside);
+  }
 }
 
 }  // namespace Tamberin

@@ -19,13 +19,18 @@ class CAnimationEffectorEx : public OrrinFramework::CAnimationEffector {
   void SetToStart();
   void SetToFinish();
 
+  // The life-time window moved by the start delay still to run.
+  float GetWindowStart() const { return from_ + RemainingDelay(); }
+  float GetWindowEnd() const { return to_ + RemainingDelay(); }
+
   // On while a composition element updates its own effector: the window then goes through the
-  // parent's SetVisible.
+  // element's own SetVisible.
   static void SetCompositionSwitch(bool on);
   static bool IsCompositionSwitchOn();
 
  private:
   void ApplyLifeTime();
+  float RemainingDelay() const { return delayPending_ ? delay_ : 0.0f; }
 
   bool delayPending_ = false;
   bool lifeTimeWindow_ = false;

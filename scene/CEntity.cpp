@@ -48,6 +48,7 @@ void CEntity::OnScaleChanged() {
 }
 
 bool CEntity::IsEffector() const { return false; }
+bool CEntity::IsDrawnByManager() const { return true; }
 
 float CEntity::GetScale() const { return std::max(scaleX_, scaleY_); }
 
@@ -240,7 +241,7 @@ void CEntity::DestroyEffectors() {
 
 void CEntity::UpdateRenderList() {
   if (EntityManager* manager = GetManager()) {
-    const bool belongs = IsVisible();
+    const bool belongs = IsVisible() && IsDrawnByManager();
     if (belongs && !inRenderList_)
       manager->AddToRenderList(this);
     else if (!belongs && inRenderList_)

@@ -42,6 +42,8 @@ class CEntity : public CCountBase {
   virtual void OnScaleChanged();
   // Effectors answer true; DestroyEffectors takes them away.
   virtual bool IsEffector() const;
+  // False for entities their owner draws: they never enter the manager's render list.
+  virtual bool IsDrawnByManager() const;
 
   // Local values.
   float GetX() const { return x_; }

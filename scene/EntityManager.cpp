@@ -31,7 +31,7 @@ EntityManager::~EntityManager() {
   renderList_.clear();
   activeStack_.clear();
   // Slot by slot: an entity's destructor may delete others, which then leave their slots.
-  for (std::vector<CEntity*>* list : {&entities_, &pending_}) {
+  for (std::vector<CEntity*>* list : {&entities_, &pending_, &kept_}) {
     for (size_t i = 0; i < list->size(); ++i) {
       CEntity* entity = (*list)[i];
       if (!entity) continue;
@@ -42,12 +42,21 @@ EntityManager::~EntityManager() {
 }
 
 void EntityManager::Add(CEntity* entity) {
-  if (!entity || Contains(pending_, entity) || Contains(entities_, entity)) return;
+  if (!entity || Owns(entity)) return;
+  Unkeep(entity);
   pending_.push_back(entity);
   entity->OnRegistered();
 }
 
 void EntityManager::RemovePending(CEntity* entity) { EraseFirst(pending_, entity); }
+
+void EntityManager::Keep(CEntity* entity) {
+  if (entity && !Owns(entity) && !Contains(kept_, entity)) kept_.push_back(entity);
+}
+
+void EntityManager::Unkeep(CEntity* entity) { EraseFirst(kept_, entity); }
+
+bool EntityManager::Owns(CEntity* entity) const { return Contains(pending_, entity) || Contains(entities_, entity); }
 
 void EntityManager::Update(float dt) {
   // Dead entities leave the active stack together, so no dead one becomes the top on the way.
@@ -163,6 +172,7 @@ void EntityManager::Forget(CEntity* entity) {
   RemoveFromRenderList(entity);
   std::replace(entities_.begin(), entities_.end(), entity, static_cast<CEntity*>(nullptr));
   EraseFirst(pending_, entity);
+  EraseFirst(kept_, entity);
 }
 
 void EntityManager::EraseFromActiveStack(CEntity* entity) {

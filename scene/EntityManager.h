@@ -24,6 +24,12 @@ class EntityManager : public IEntityManager {
   void Add(CEntity* entity);
   // Gives a pending entity back to the caller.
   void RemovePending(CEntity* entity);
+  // Holds an entity nobody owns yet, never updating or drawing it, and deletes it with the
+  // manager unless Add or Unkeep takes it first.
+  void Keep(CEntity* entity);
+  void Unkeep(CEntity* entity);
+  // Registered: pending or joined.
+  bool Owns(CEntity* entity) const;
   // Deletes the dead, updates the running, lets the pending join.
   void Update(float dt) override;
   void Render() override;
@@ -65,6 +71,7 @@ class EntityManager : public IEntityManager {
   std::vector<CEntity*> entities_;
   std::vector<CEntity*> renderList_;
   std::vector<CEntity*> pending_;
+  std::vector<CEntity*> kept_;
   // Top at the back.
   std::vector<CEntity*> activeStack_;
   bool resort_ = false;

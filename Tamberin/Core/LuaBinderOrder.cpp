@@ -14,8 +14,8 @@ const SLuaBinder kOrder[] = {
     {"BindCRenderClipper", &BindCRenderClipper},      // 3  CRenderClipper
     {"BindCEntity", &BindCEntity},                    // 4  CEntity, CAutoRegisterEntity
     {"BindCSpriteExEntity", &BindCSpriteExEntity},    // 5  Sprite
-    {"BindCCompositionElement", nullptr},             // 6  CompositionElement
-    {"BindCCompositionSequence", nullptr},            // 7  CompositionSequence
+    {"BindCCompositionElement", &BindCCompositionElement},  // 6  CompositionElement
+    {"BindCCompositionSequence", &BindCCompositionSequence},  // 7  CompositionSequence
     {"BindCMouseHolder", &BindCMouseHolder},          // 8  CMouseHolder
     {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
     {"BindCAnimationEffector", &BindCAnimationEffector},  // 10 OrrinAnimationEffector, AnimationEffector
@@ -26,7 +26,7 @@ const SLuaBinder kOrder[] = {
     {"BindCSlider", &BindCSlider},                    // 15 Slider
     {"BindCCheckBox", &BindCCheckBox},                // 16 CheckBox
     {"BindCProgressBar", &BindCProgressBar},          // 17 ProgressBar
-    {"BindCTextField", nullptr},                      // 18 Text
+    {"BindCTextField", &BindCTextField},              // 18 Text
     {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
     {"BindCButtonEntity", &BindCButtonEntity},        // 20 CButtonEntity
     {"BindCScreenEntity", &BindCScreenEntity},        // 21 ScreenEntity

@@ -131,6 +131,25 @@ TEST_F(SdlInputTest, TypedTextBecomesCodePageCharactersOfItsOwnKey) {
   });
 }
 
+TEST_F(SdlInputTest, EditingKeysCarryTheirControlCharacters) {
+  // No text event follows these keys; their characters come from the key itself.
+  const struct {
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    int chr;
+  } cases[] = {{SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
+               {SDLK_TAB, SDL_SCANCODE_TAB, 9},
+               {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+               {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
+               {SDLK_LEFT, SDL_SCANCODE_LEFT, 0}};
+  for (const auto& c : cases) {
+    Key(true, c.sym, c.scancode);
+    RunFrame([&] { EXPECT_EQ(c.chr, vela->Input_LastChar()) << c.sym; });
+    Key(false, c.sym, c.scancode);
+    RunFrame([] {});
+  }
+}
+
 TEST_F(SdlInputTest, ModifiersAndTogglesBecomeFlags) {
   SDL_SetModState(static_cast<SDL_Keymod>(KMOD_CAPS | KMOD_NUM));
   Key(true, SDLK_RCTRL, SDL_SCANCODE_RCTRL);
