@@ -242,14 +242,16 @@ uint32_t* velaTextureTable::Lock(velaTexture texture, bool readOnly, int left, i
     height = surfaceHeight;
   }
   // Render targets live on the device only, as do textures still waiting for another thread.
-  const bool lockable = entry && device && !entry->adopted && !entry->locked && OnDeviceThread() && left >= 0 &&
-                        top >= 0 && width > 0 && height > 0 && left <= surfaceWidth - width &&
-                        top <= surfaceHeight - height;
-  if (!lockable || !device_->ReadTexture(device, &entry->lockCopy)) {
+  const bool shared = entry && entry->locks > 0;
+  const bool lockable = entry && device && !entry->adopted && (!shared || (readOnly && !entry->lockWritable)) &&
+                        OnDeviceThread() && left >= 0 && top >= 0 && width > 0 && height > 0 &&
+                        left <= surfaceWidth - width && top <= surfaceHeight - height;
+  if (!lockable || (!shared && !device_->ReadTexture(device, &entry->lockCopy))) {
     *error = "Can't lock texture";
     return nullptr;
   }
-  entry->locked = true;
+  ++entry->locks;
+  if (shared) return entry->lockCopy.data() + size_t(top) * size_t(surfaceWidth) + size_t(left);
   entry->lockWritable = !readOnly;
   entry->lockRect[0] = left;
   entry->lockRect[1] = top;
@@ -261,14 +263,14 @@ uint32_t* velaTextureTable::Lock(velaTexture texture, bool readOnly, int left, i
 void velaTextureTable::Unlock(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
   Entry* entry = Find(texture);
-  if (!entry || !entry->locked) return;
+  if (!entry || entry->locks == 0) return;
+  if (--entry->locks > 0) return;
   if (entry->lockWritable && OnDeviceThread()) {
     const int* rect = entry->lockRect;
     const size_t offset = size_t(rect[1]) * size_t(entry->desc.width) + size_t(rect[0]);
     device_->WriteTexture(entry->device, 0, rect[0], rect[1], rect[2], rect[3], entry->lockCopy.data() + offset,
                           entry->desc.width);
   }
-  entry->locked = false;
   entry->lockCopy.clear();
   entry->lockCopy.shrink_to_fit();
 }

@@ -5,7 +5,8 @@
 // first used; a texture deleted there is forgotten by the renderer and released on the main thread
 // later. Locks hand out a CPU
 // copy of level 0 with rows of surface width x 4 bytes; unlocking a writable lock uploads the
-// locked rectangle.
+// locked rectangle. Read-only locks nest: two frames of one texture can be read at once from the
+// one copy, which lives until the last of them is unlocked.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +50,8 @@ class velaTextureTable {
   int Width(velaTexture texture, bool imageSize);
   int Height(velaTexture texture, bool imageSize);
   // Null when the texture cannot be locked: with a message, or without one for formats that
-  // have no 32-bit pixels.
+  // have no 32-bit pixels. A texture already locked takes only a read-only lock beside a read-only
+  // one. Each granted lock needs its own Unlock.
   uint32_t* Lock(velaTexture texture, bool readOnly, int left, int top, int width, int height, std::string* error);
   void Unlock(velaTexture texture);
 
@@ -71,7 +73,7 @@ class velaTextureTable {
     std::unique_ptr<velaImage> pending;  // decoded away from the main thread, not uploaded yet
     bool generateMipmaps = false;
     std::vector<uint32_t> lockCopy;
-    bool locked = false;
+    int locks = 0;  // a writable lock is always alone
     bool lockWritable = false;
     int lockRect[4] = {0, 0, 0, 0};
   };

@@ -22,4 +22,9 @@ CAnimation* CreateAnimationByTextureName(CResourceManager& resources, const std:
   return animation;
 }
 
+void ReplaceByTextureName(std::unique_ptr<CAnimation>& image, const std::string& name) {
+  image.reset();
+  image.reset(CreateAnimationByTextureName(name));
+}
+
 }  // namespace Tamberin

@@ -2,6 +2,7 @@
 // manager for as long as it lives.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Tamberin/Core/CResourceManager.h"
@@ -22,5 +23,7 @@ class CAnimation : public velaAnimation {
 // resource manager or a given one.
 CAnimation* CreateAnimationByTextureName(const std::string& name);
 CAnimation* CreateAnimationByTextureName(CResourceManager& resources, const std::string& name);
+// The old image goes before the new one is made, so its texture handle is released first.
+void ReplaceByTextureName(std::unique_ptr<CAnimation>& image, const std::string& name);
 
 }  // namespace Tamberin

@@ -1,24 +1,9 @@
 #include "scene/CRenderClipper.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
 #include "engine/velaEngineRef.h"
+#include "scene/TruncInt32.h"
 
 namespace OrrinFramework {
-
-namespace {
-
-int32_t ToInt32(float value) {
-  const double truncated = std::trunc(double(value));
-  if (std::isnan(truncated)) return 0;
-  if (truncated <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (truncated >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return int32_t(truncated);
-}
-
-}  // namespace
 
 void CRenderClipper::SetClippingRect(float x, float y, float width, float height) {
   left_ = x;
@@ -41,10 +26,10 @@ void CRenderClipper::AssignClippingRect(const CRenderClipper* other) {
 
 bool CRenderClipper::ApplyClipping() const {
   if (!enabled_) return true;
-  const int32_t width = ToInt32(right_ - left_);
-  const int32_t height = ToInt32(bottom_ - top_);
+  const int32_t width = TruncInt32(right_ - left_);
+  const int32_t height = TruncInt32(bottom_ - top_);
   if (width <= 0 || height <= 0) return false;
-  velaEngineRef()->Gfx_SetClipRect(ToInt32(left_), ToInt32(top_), width, height);
+  velaEngineRef()->Gfx_SetClipRect(TruncInt32(left_), TruncInt32(top_), width, height);
   return true;
 }
 

@@ -20,12 +20,12 @@ const SLuaBinder kOrder[] = {
     {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
     {"BindCAnimationEffector", &BindCAnimationEffector},  // 10 OrrinAnimationEffector, AnimationEffector
     {"BindCAutoRegisterAnimationEffector", &BindCAutoRegisterAnimationEffector},  // 11 AutoRegAnimationEffector
-    {"BindCFramesEffector", nullptr},                 // 12 FramesEffector
+    {"BindCFramesEffector", &BindCFramesEffector},    // 12 FramesEffector
     {"BindCAnimExEntity", &BindCAnimExEntity},        // 13 AnimEntity
     {"BindCGUIControl", &BindCGUIControl},            // 14 RefCounter, GUIControl
-    {"BindCSlider", nullptr},                         // 15 Slider
-    {"BindCCheckBox", nullptr},                       // 16 CheckBox
-    {"BindCProgressBar", nullptr},                    // 17 ProgressBar
+    {"BindCSlider", &BindCSlider},                    // 15 Slider
+    {"BindCCheckBox", &BindCCheckBox},                // 16 CheckBox
+    {"BindCProgressBar", &BindCProgressBar},          // 17 ProgressBar
     {"BindCTextField", &BindCTextField},              // 18 Text
     {"BindCTextEntity", &BindCTextEntity},            // 19 CTextEntity
     {"BindCButtonEntity", &BindCButtonEntity},        // 20 CButtonEntity
@@ -38,7 +38,7 @@ const SLuaBinder kOrder[] = {
     {"BindCLoadScreen", nullptr},                     // 27 LoadScreen
     {"BindCPlayersScreen", nullptr},                  // 28 PlayersScreen
     {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
-    {"BindCGameScreen", nullptr},                     // 30 CGameScreen
+    {"BindCGameScreen", &BindCGameScreen},            // 30 CGameScreen
     {"BindCScriptedGameScreen", nullptr},             // 31 CScriptedGameScreen
     {"BindCLevelScreen", nullptr},                    // 32 CLevelScreen, QuestionListener
     {"BindCPanel", nullptr},                          // 33 CPanel
@@ -46,8 +46,8 @@ const SLuaBinder kOrder[] = {
     {"BindCGameState", &BindCGameState},              // 35 CGameState, CGameStateRecord; DEFAULT_TAG_NAME
     {"BindComicScreen", nullptr},                     // 36 ComicScreen
     {"BindCPlayField", nullptr},                      // 37 CPlayField
-    {"BindCGameObjectBase", nullptr},                 // 38 CGameObjectBase
-    {"BindCGameObject", nullptr},                     // 39 CGameObject
+    {"BindCGameObjectBase", &BindCGameObjectBase},    // 38 CGameObjectBase
+    {"BindCGameObject", &BindCGameObject},            // 39 CGameObject
     {"BindCSoundEntity", &BindCSoundEntity},          // 40 SoundEntity
     {"BindCMusicEntity", &BindCMusicEntity},          // 41 MusicEntity
     {"BindCNotificationCenter", &BindCNotificationCenter},  // 42 CNotificationCenter, CNotification,

@@ -240,6 +240,34 @@ TEST_F(TexturesTest, LocksCopyTheSurfaceAndUploadWhatWasWritable) {
   EXPECT_EQ(nullptr, vela->Texture_LockPixels(999, true, 0, 0, 0, 0));
 }
 
+// Two frames of one texture are read at once; a writer waits until both readers are done.
+TEST_F(TexturesTest, ReadOnlyLocksNestOnOneCopy) {
+  Initiate();
+  const velaTexture texture = vela->Texture_New(8, 4);
+  const platform::DeviceTexture id = graphics->textures.begin()->first;
+  graphics->textures[id].pixels[1 * 8 + 2] = 0x11;
+  graphics->textures[id].pixels[3 * 8 + 6] = 0x22;
+  const uint32_t* first = vela->Texture_LockPixels(texture, true, 2, 1, 2, 2);
+  const uint32_t* second = vela->Texture_LockPixels(texture, true, 5, 2, 3, 2);
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(0x11u, first[0]);
+  EXPECT_EQ(0x22u, second[8 + 1]) << "rows are the surface width apart";
+  EXPECT_EQ(first + 8 + 3, second) << "one copy";
+  EXPECT_EQ(nullptr, vela->Texture_LockPixels(texture, false, 0, 0, 0, 0)) << "no writer beside readers";
+  vela->Texture_UnlockPixels(texture);
+  EXPECT_EQ(0x22u, second[8 + 1]) << "the copy lives until the last reader is done";
+  EXPECT_EQ(nullptr, vela->Texture_LockPixels(texture, false, 0, 0, 0, 0));
+  vela->Texture_UnlockPixels(texture);
+  uint32_t* writable = vela->Texture_LockPixels(texture, false, 0, 0, 0, 0);
+  ASSERT_NE(nullptr, writable);
+  EXPECT_EQ(nullptr, vela->Texture_LockPixels(texture, true, 0, 0, 1, 1)) << "no reader beside a writer";
+  vela->Texture_UnlockPixels(texture);
+  vela->Texture_UnlockPixels(texture);  // one too many: nothing happens
+  EXPECT_NE(nullptr, vela->Texture_LockPixels(texture, true, 0, 0, 1, 1));
+  vela->Texture_UnlockPixels(texture);
+}
+
 TEST_F(TexturesTest, TexturesLoadedOnAnotherThreadAreUploadedAtFirstUse) {
   Initiate();
   const std::vector<uint8_t> png = Png(4, 4);

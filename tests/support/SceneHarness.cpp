@@ -21,14 +21,15 @@ bool RunFrame() {
   return true;  // one frame per System_Start
 }
 
-class HarnessEngine : public OrrinFramework::CEngine {
+template <class Base>
+class HarnessEngine : public Base {
  public:
   explicit HarnessEngine(const std::string& dataFolder) {
-    dataFolder_ = dataFolder;
-    resourceScript_ = SceneHarness::kResourceScript;
-    screenWidth_ = float(SceneHarness::kWidth);
-    screenHeight_ = float(SceneHarness::kHeight);
-    SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
+    this->dataFolder_ = dataFolder;
+    this->resourceScript_ = SceneHarness::kResourceScript;
+    this->screenWidth_ = float(SceneHarness::kWidth);
+    this->screenHeight_ = float(SceneHarness::kHeight);
+    this->SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
   }
 };
 
@@ -48,7 +49,10 @@ void SceneHarness::SetUp() {
   // Tests declare their resources here; names it lacks are loaded from files of that name.
   std::ofstream(folder / kResourceScript, std::ios::app);
 
-  engine = std::make_unique<HarnessEngine>(folder.Path());
+  if (asApplication)
+    engine = std::make_unique<HarnessEngine<Tamberin::CApplication>>(folder.Path());
+  else
+    engine = std::make_unique<HarnessEngine<OrrinFramework::CEngine>>(folder.Path());
   ASSERT_TRUE(engine->Initialize()) << vela->System_GetLastError();
   PinLoadedLibraries();
   vela->State_SetBool(velaBool_RunUnfocused, true);

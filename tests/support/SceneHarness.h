@@ -20,6 +20,7 @@
 #include "RecordingConsole.h"
 #include "TempFolder.h"
 #include "WarpRecordingWindow.h"
+#include "Tamberin/Core/CApplication.h"
 #include "Tamberin/Core/CEngine.h"
 #include "engine/VELA_Impl.h"
 #include "scene/EntityManager.h"
@@ -54,6 +55,8 @@ class SceneHarness : public ::testing::Test {
   uint32_t Pixel(int x, int y);
 
   OrrinFramework::EntityManager& Manager() const;
+  // The engine as an application object; null unless asApplication was set.
+  Tamberin::CApplication* Application() const { return dynamic_cast<Tamberin::CApplication*>(engine.get()); }
 
   void RunLua(const std::string& code);
   // The lines recorded since the test began.
@@ -61,6 +64,9 @@ class SceneHarness : public ::testing::Test {
   // The error lines the script host showed in the console.
   std::vector<std::string> LuaErrors() const { return console_.Lines(); }
 
+  // Set in a fixture's constructor to run an application object (with its game-object factory)
+  // in place of a bare engine object.
+  bool asApplication = false;
   std::unique_ptr<OrrinFramework::CEngine> engine;
   VELA_Impl* vela = nullptr;
   TempFolder folder;
