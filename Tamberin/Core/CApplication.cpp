@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CInputEvent.h"
 #include "Tamberin/Core/CResourcePreloadManager.h"
 #include "Tamberin/Core/CStringTable.h"
 #include "Tamberin/Core/EngineFrameStep.h"
@@ -62,8 +61,6 @@ CApplication::~CApplication() {
   renderContext_.reset();
   if (preloader_) preloader_->Stop();
   factory_.reset();
-  dragEnd_ = nullptr;
-  dragMove_ = nullptr;
   customCursor_.reset();
   mainRunLoop_ = nullptr;
 }
@@ -89,28 +86,6 @@ bool CApplication::StartApplication() {
 void CApplication::Run() { mainRunLoop_->Run(); }
 
 void CApplication::RunLoopStep(CRunLoop* loop, float) { EngineFrameStep(*this, *loop); }
-
-void CApplication::HandleInputEvent(CRunLoop*, CInputEvent* event) {
-  if (!dragMode_ || !event) return;
-  const Point at(event->x, event->y);
-  if (event->type == CInputEvent::MouseMove) {
-    if (dragMove_) dragMove_->Invoke(at);
-  } else if (event->type == CInputEvent::LeftMouseUp) {
-    dragMode_ = false;
-    // Held through the call: the end callback may start the next drag.
-    const CPointer<CInvocationArg<Point>> end = dragEnd_;
-    dragMove_ = nullptr;
-    dragEnd_ = nullptr;
-    if (end) end->Invoke(at);
-  }
-}
-
-void CApplication::StartDrag(CInvocationArg<Point>* move, CInvocationArg<Point>* end) {
-  dragMode_ = true;
-  dragMove_ = move;
-  dragEnd_ = end;
-  if (dragMove_) dragMove_->Invoke(Point(mouseX_, mouseY_));
-}
 
 bool CApplication::Update(float dt) {
   // Held: a child may leave the list during its own update.

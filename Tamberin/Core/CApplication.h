@@ -13,14 +13,12 @@
 #include "Tamberin/Core/CElement.h"
 #include "Tamberin/Core/CEngine.h"
 #include "Tamberin/Core/CFactoryBase.h"
-#include "Tamberin/Core/CInvocationArg.h"
 #include "Tamberin/Core/CPointer.h"
 #include "Tamberin/Core/CRenderContext.h"
 #include "Tamberin/Core/CResponder.h"
 #include "Tamberin/Core/CRunLoop.h"
 #include "Tamberin/Core/CRunLoopDelegate.h"
 #include "Tamberin/Core/CTreeRoot.h"
-#include "Tamberin/Core/Point.h"
 
 class VELA_Impl;
 
@@ -43,8 +41,6 @@ class CApplication : public OrrinFramework::CEngine,
   // Starts the engine, then the render context, the window-fit check, the two switch callbacks
   // and the texture preloader; false (with nothing of that made) when the engine cannot start.
   virtual bool StartApplication();
-  // A slot for the game; nothing calls it.
-  virtual void EmptyHook() {}
   // Runs the main loop until the quit flag stops it.
   void Run();
 
@@ -53,13 +49,6 @@ class CApplication : public OrrinFramework::CEngine,
   bool FocusLost() override;
   bool FocusGain() override;
   void RunLoopStep(CRunLoop* loop, float dt) override;
-  // Input events reach only a running drag: moves go to its move callback, the left button going
-  // up to its end callback, which ends it. Nothing else is routed.
-  void HandleInputEvent(CRunLoop* loop, CInputEvent* event) override;
-
-  // The move callback hears the mouse position at once and then every move until the drag ends.
-  void StartDrag(CInvocationArg<Point>* move, CInvocationArg<Point>* end);
-  bool IsDragging() const { return dragMode_; }
 
   // A message box on the engine window; the game shows its own.
   virtual void DisplayMessage(const std::string& caption, const std::string& text);
@@ -94,7 +83,6 @@ class CApplication : public OrrinFramework::CEngine,
   bool forcedFullScreen_ = false;
   bool fitCheckRunning_ = false;
   bool drawCursor_ = true;
-  bool dragMode_ = false;
   bool checkCursorOutsideWindow_ = true;
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
@@ -110,8 +98,6 @@ class CApplication : public OrrinFramework::CEngine,
   void UpdateCursorOverFrame();
 
   CPointer<CRunLoop> mainRunLoop_;
-  CPointer<CInvocationArg<Point>> dragMove_;
-  CPointer<CInvocationArg<Point>> dragEnd_;
   std::shared_ptr<CCursor> customCursor_;
   int cursorMode_ = CURSOR_SYSTEM;
   std::shared_ptr<CFactoryBase> factory_;

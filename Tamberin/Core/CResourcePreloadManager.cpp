@@ -17,8 +17,6 @@ namespace {
 
 // After a load the worker waits this long before the next.
 constexpr float kLoadDelay = 0.3f;
-// How far the newest frame rate must be above the threshold before a load.
-constexpr uint32_t kFrameRateMargin = 5;
 
 }  // namespace
 
@@ -99,57 +97,9 @@ void CResourcePreloadManager::ParseFolderInto(const std::string& folder, std::ve
   }
 }
 
-void CResourcePreloadManager::Update(float dt, uint32_t frameRate) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  // The worker waits for exactly 0, so the delay stops there.
-  delay_ = delay_ > dt ? delay_ - dt : 0.0f;
-  if (delay_ == 0.0f && pending_ && FrameRateIsHigh(fpsSamples_, fpsBufferSize_, fpsThreshold_)) {
-    wakeUp_.notify_one();
-    fpsSamples_.clear();
-  }
-  fpsSamples_.push_back(frameRate);
-  while (fpsSamples_.size() > fpsBufferSize_) fpsSamples_.pop_front();
-}
-
-bool CResourcePreloadManager::FrameRateIsHigh(const std::deque<uint32_t>& samples, uint32_t bufferSize,
-                                              uint32_t threshold) {
-  if (samples.empty() || samples.size() < bufferSize) return false;
-  uint64_t sum = 0;
-  for (const uint32_t sample : samples) sum += sample;
-  // Compared as sum against threshold times count: no rounding of the average.
-  return sum > uint64_t(threshold) * samples.size() && uint64_t(samples.back()) > uint64_t(threshold) + kFrameRateMargin;
-}
-
-void CResourcePreloadManager::Purge() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (auto it = groups_.begin(); it != groups_.end();) {
-    if (uint32_t(++it->distance) <= distanceToPurge_) {
-      ++it;
-      continue;
-    }
-    ReleaseGroupTextures(*it);
-    it = groups_.erase(it);
-  }
-}
-
-void CResourcePreloadManager::ReleaseGroupTextures(const SPreloadGroup& group) {
-  for (const SPreloadTexture& texture : group.textures)
-    if (texture.loaded) CResourceManager::GetInstance().ReleaseTexture(texture.name);
-}
-
 void CResourcePreloadManager::SetThreadResourceLoadDelay(float seconds) {
   std::lock_guard<std::mutex> lock(mutex_);
   delay_ = seconds;
-}
-
-float CResourcePreloadManager::GetDelay() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return delay_;
-}
-
-std::deque<uint32_t> CResourcePreloadManager::GetFPSSamples() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return fpsSamples_;
 }
 
 std::list<SPreloadGroup> CResourcePreloadManager::GetGroups() const {

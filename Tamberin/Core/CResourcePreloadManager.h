@@ -6,7 +6,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <mutex>
 #include <string>
@@ -47,16 +46,6 @@ class CResourcePreloadManager {
   std::vector<std::string> ParseFolder(const std::string& folder);
   // Tells the worker to end and waits for it; later calls do nothing.
   void Stop();
-  // Once a frame, with the frame time and the engine's current frame rate: runs the delay down
-  // and, once it is out, wakes the worker for its next load when one is pending and the frame rate
-  // has been high; then keeps the rate as the newest sample. Loads wait while frames are slow.
-  void Update(float dt, uint32_t frameRate);
-  // Every group moves one step further from the current screen; those beyond the distance to
-  // purge give their loaded textures back to the cache and go.
-  void Purge();
-  // The samples are many enough, their average is above the threshold and the newest is more
-  // than 5 above it.
-  static bool FrameRateIsHigh(const std::deque<uint32_t>& samples, uint32_t bufferSize, uint32_t threshold);
 
   void SetMaxSizePNG(uint32_t bytes) { maxSizePng_ = bytes; }
   void SetMaxSizeJPG(uint32_t bytes) { maxSizeJpg_ = bytes; }
@@ -71,8 +60,6 @@ class CResourcePreloadManager {
   // A copy of the groups, for tests.
   std::list<SPreloadGroup> GetGroups() const;
   uint32_t GetDistanceToPurge() const { return distanceToPurge_; }
-  float GetDelay() const;
-  std::deque<uint32_t> GetFPSSamples() const;
   // Scripts reach the instance through a checked handle: after it is gone their calls fail.
   const CLifeline& GetLifeline() const { return lifeline_; }
 
@@ -80,11 +67,11 @@ class CResourcePreloadManager {
   void ThreadProc();
   // Loads the group's first texture not yet loaded; false when all are.
   bool LoadGroupTextures(SPreloadGroup& group);
-  void ReleaseGroupTextures(const SPreloadGroup& group);
   void ParseFolderInto(const std::string& folder, std::vector<std::string>& list);
 
   CLifeline lifeline_;
   std::list<SPreloadGroup> groups_;
+  // Read by the frame-rate gate that would let the worker load; nothing here opens that gate.
   uint32_t fpsThreshold_ = 40;
   bool pending_ = false;
   std::thread worker_;
@@ -97,7 +84,6 @@ class CResourcePreloadManager {
   uint32_t maxSizeDds_ = 2000000;
   uint32_t distanceToPurge_ = 4;
   uint32_t fpsBufferSize_ = 10;
-  std::deque<uint32_t> fpsSamples_;  // oldest first
 };
 
 }  // namespace Tamberin

@@ -1,6 +1,6 @@
 // The application object on the engine's fake platform services, with a desktop of a chosen
 // size: start-up, the window-fit check and the mode switches, the cursor display modes, focus,
-// the mouse leaving the window, the element tree, drags, link files and the main loop.
+// the mouse leaving the window, the element tree, link files and the main loop.
 #include "Tamberin/Core/CApplication.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include "EngineLogs.h"
 #include "ScopedEnv.h"
 #include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CInputEvent.h"
 #include "Tamberin/Core/CStringTable.h"
 #include "engine/velaAnimation.h"
 #include "platform/fake/FakeAudioDevice.h"
@@ -308,48 +307,6 @@ TEST_F(CApplicationTest, TheMainLoopRunsTheElementTreeUntilTheQuitFlag) {
                                       "render c 2", "render b 2"}),
             log)
       << "frozen ones are not updated, hidden ones not drawn, drawn by z, equal z keeps its order";
-}
-
-class PointLog : public Tamberin::CInvocationArg<Tamberin::Point> {
- public:
-  PointLog(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
-  void Invoke(Tamberin::Point at) override {
-    log_->push_back(name_ + " " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
-  }
-
- private:
-  std::vector<std::string>* log_;
-  std::string name_;
-};
-
-TEST_F(CApplicationTest, ADragFollowsTheMouseUntilTheLeftButtonGoesUp) {
-  Start(1920, 1080, true);
-  ASSERT_TRUE(started);
-  window->PostMouse(platform::WindowMessageType::MouseMove, 0, 100, 50);
-  RunFrame();
-  std::vector<std::string> log;
-  CPointer<PointLog> move(new PointLog(&log, "move")), end(new PointLog(&log, "end"));
-  auto send = [&](int type, float x, float y) {
-    Tamberin::CInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    app->HandleInputEvent(nullptr, &event);
-  };
-  send(Tamberin::CInputEvent::MouseMove, 1, 2);
-  EXPECT_TRUE(log.empty()) << "no drag, no routing";
-
-  app->StartDrag(move.Get(), end.Get());
-  EXPECT_TRUE(app->IsDragging());
-  send(Tamberin::CInputEvent::MouseMove, 10, 20);
-  send(Tamberin::CInputEvent::RightMouseUp, 11, 21);
-  send(Tamberin::CInputEvent::LeftMouseDown, 12, 22);
-  send(Tamberin::CInputEvent::LeftMouseUp, 30, 40);
-  EXPECT_FALSE(app->IsDragging());
-  send(Tamberin::CInputEvent::MouseMove, 50, 60);
-  send(Tamberin::CInputEvent::LeftMouseUp, 50, 60);
-  EXPECT_EQ((std::vector<std::string>{"move 100,50", "move 10,20", "end 30,40"}), log)
-      << "the start hears where the mouse is; other buttons and events after the end change nothing";
 }
 
 TEST_F(CApplicationTest, OnlyPlainWebAddressesAreOpened) {

@@ -1,6 +1,6 @@
-// The texture preloader: groups named by scripts and their purge, the image listing of a folder
-// tree with its size limits, the per-frame delay and frame-rate samples, its Lua names, and a
-// worker that starts only on several processors and always stops.
+// The texture preloader: groups named by scripts, the image listing of a folder tree with its
+// size limits, its Lua names, and a worker that starts only on several processors and always
+// stops.
 #include "Tamberin/Core/CResourcePreloadManager.h"
 
 #include <gtest/gtest.h>
@@ -78,54 +78,6 @@ TEST_F(CResourcePreloadManagerTest, AGroupNamedAgainIsOnlyMadeCurrent) {
   EXPECT_FALSE(groups.front().textures.front().loaded);
   EXPECT_EQ(0, groups.front().distance);
   EXPECT_EQ("two", groups.back().name);
-}
-
-TEST_F(CResourcePreloadManagerTest, APurgeDropsTheGroupsThatWereNotNamedForTooLong) {
-  CResourcePreloadManager preloader(1);
-  preloader.SetDistanceToPurge(2);
-  preloader.PreloadTextures("old", {"a.png"});
-  preloader.PreloadTextures("kept", {"b.png"});
-  preloader.Purge();
-  preloader.Purge();
-  ASSERT_EQ(2u, preloader.GetGroups().size()) << "a distance equal to the limit stays";
-  preloader.PreloadTextures("KEPT", {"c.png"});
-  preloader.Purge();
-  const std::list<Tamberin::SPreloadGroup> groups = preloader.GetGroups();
-  ASSERT_EQ(1u, groups.size());
-  EXPECT_EQ("kept", groups.front().name);
-  EXPECT_EQ(1, groups.front().distance);
-}
-
-TEST_F(CResourcePreloadManagerTest, EachFrameRunsTheDelayDownAndKeepsTheLatestFrameRates) {
-  CResourcePreloadManager preloader(1);
-  preloader.SetThreadResourceLoadDelay(0.5f);
-  preloader.SetFPSBufferSize(3);
-  preloader.Update(0.25f, 10);
-  EXPECT_FLOAT_EQ(0.25f, preloader.GetDelay());
-  for (uint32_t rate : {20u, 30u, 40u, 50u}) preloader.Update(0.125f, rate);
-  EXPECT_EQ(0.0f, preloader.GetDelay()) << "run out, and no further";
-  EXPECT_EQ((std::deque<uint32_t>{30, 40, 50}), preloader.GetFPSSamples())
-      << "oldest first, as many as the buffer holds; nothing pending, so nothing woken and emptied";
-}
-
-TEST(CResourcePreloadManagerGate, LoadsWaitForAFullBufferOfHighFrameRates) {
-  struct Case {
-    std::deque<uint32_t> samples;
-    bool high;
-  };
-  for (const Case& c : std::vector<Case>{{{}, false},
-                                         {{60, 60}, false},
-                                         {{41, 41, 46}, true},
-                                         {{41, 41, 45}, false},
-                                         {{40, 40, 40}, false},
-                                         {{30, 31, 60}, true},
-                                         {{30, 30, 60}, false},
-                                         {{100, 100, 44}, false}}) {
-    std::string shown;
-    for (uint32_t sample : c.samples) shown += std::to_string(sample) + " ";
-    SCOPED_TRACE(shown);
-    EXPECT_EQ(c.high, CResourcePreloadManager::FrameRateIsHigh(c.samples, 3, 40));
-  }
 }
 
 TEST_F(CResourcePreloadManagerTest, ScriptsReachTheOneInstanceByItsGlobal) {
