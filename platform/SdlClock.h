@@ -1,4 +1,5 @@
-// Clock over SDL's millisecond ticks.
+// Clock over SDL's millisecond ticks. Ticks and delays need no SDL subsystem; the timer subsystem
+// would only start a callback thread that nothing uses.
 #pragma once
 
 #include "platform/Clock.h"
@@ -7,11 +8,6 @@ namespace platform {
 
 class SdlClock final : public Clock {
  public:
-  SdlClock();
-  ~SdlClock() override;
-  SdlClock(const SdlClock&) = delete;
-  SdlClock& operator=(const SdlClock&) = delete;
-
   uint32_t Milliseconds() override;
   void Sleep(uint32_t ms) override;
   void Spin() override;
