@@ -20,6 +20,11 @@ extern "C" const char* __lsan_default_suppressions() {
 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
+// The sanitizer's record of dynamic TLS blocks goes wrong under this glibc once drivers have
+// created theirs (a block "at 0x19a9"), and the exit scan then crashes in its tracer after every
+// check passed. Those blocks are the drivers' own; leave them unrecorded.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 extern "C" int dlclose(void* handle) {
   static const auto next = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
   link_map* map = nullptr;
