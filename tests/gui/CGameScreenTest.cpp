@@ -167,14 +167,7 @@ TEST_F(CGameScreenTest, AScriptBuildsAndPlaysASceneOnTheScreen) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 40; ++x) strip.push_back(x < 10 ? 0xFF0000FFu : 0u);
   testsupport::WriteImage(folder / "strip.png", 40, 10, strip);
-  testsupport::PsiWriter psi;
-  psi.Int(0).Int(30).Float(-1.0f).Float(10.0f).Float(10.0f).Float(0.0f).Float(0.0f).Bool(false);
-  for (int i = 0; i < 8; ++i) psi.Float(0.0f);
-  psi.Float(6.0f).Float(6.0f).Float(0.0f);
-  for (int i = 0; i < 3; ++i) psi.Float(0.0f);
-  for (int i = 0; i < 8; ++i) psi.Float(1.0f);
-  psi.Float(0.0f).Float(0.0f);
-  std::ofstream(folder / "spark.psi", std::ios::binary) << psi.Bytes();
+  std::ofstream(folder / "spark.psi", std::ios::binary) << testsupport::StillSparkPsi();
 
   lua_State* L = Tamberin::CScriptManager::Instance()->GetState();
   luabind::globals(L)["screen"] = screen;

@@ -53,15 +53,8 @@ class CGameObjectBaseTest : public testsupport::SceneHarness {
   }
   // An emitter of white squares that never stops.
   std::string Psi() {
-    testsupport::PsiWriter psi;
-    psi.Int(0).Int(30).Float(-1.0f).Float(10.0f).Float(10.0f).Float(0.0f).Float(0.0f).Bool(false);
-    for (int i = 0; i < 8; ++i) psi.Float(0.0f);
-    psi.Float(6.0f).Float(6.0f).Float(0.0f);
-    for (int i = 0; i < 3; ++i) psi.Float(0.0f);
-    for (int i = 0; i < 8; ++i) psi.Float(1.0f);
-    psi.Float(0.0f).Float(0.0f);
     const std::string path = folder / "spark.psi";
-    std::ofstream(path, std::ios::binary) << psi.Bytes();
+    std::ofstream(path, std::ios::binary) << testsupport::StillSparkPsi();
     return path;
   }
   uint32_t Rgb(int x, int y) { return Pixel(x, y) & 0xFFFFFF; }

@@ -56,4 +56,15 @@ std::string SamplePsi() {
       .Bytes();
 }
 
+std::string StillSparkPsi() {
+  PsiWriter psi;
+  psi.Int(0).Int(30).Float(-1.0f).Float(10.0f).Float(10.0f).Float(0.0f).Float(0.0f).Bool(false);
+  for (int i = 0; i < 8; ++i) psi.Float(0.0f);
+  psi.Float(6.0f).Float(6.0f).Float(0.0f);
+  for (int i = 0; i < 3; ++i) psi.Float(0.0f);
+  for (int i = 0; i < 8; ++i) psi.Float(1.0f);
+  psi.Float(0.0f).Float(0.0f);
+  return psi.Bytes();
+}
+
 }  // namespace testsupport

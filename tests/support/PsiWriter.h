@@ -22,4 +22,7 @@ class PsiWriter {
 // A record with a distinct value in every field (see velaParticleSystemInfoTest.cpp).
 std::string SamplePsi();
 
+// An emitter of white 6-pixel squares, 30 a second, forever, that do not move.
+std::string StillSparkPsi();
+
 }  // namespace testsupport

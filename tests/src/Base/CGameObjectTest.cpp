@@ -25,14 +25,7 @@ class CGameObjectTest : public testsupport::SceneHarness {
   void SetUp() override {
     SceneHarness::SetUp();
     testsupport::WriteImage(folder / "box.png", 40, 20, 0xFFFFFFFFu);
-    testsupport::PsiWriter psi;
-    psi.Int(0).Int(30).Float(-1.0f).Float(10.0f).Float(10.0f).Float(0.0f).Float(0.0f).Bool(false);
-    for (int i = 0; i < 8; ++i) psi.Float(0.0f);
-    psi.Float(6.0f).Float(6.0f).Float(0.0f);
-    for (int i = 0; i < 3; ++i) psi.Float(0.0f);
-    for (int i = 0; i < 8; ++i) psi.Float(1.0f);
-    psi.Float(0.0f).Float(0.0f);
-    std::ofstream(folder / "spark.psi", std::ios::binary) << psi.Bytes();
+    std::ofstream(folder / "spark.psi", std::ios::binary) << testsupport::StillSparkPsi();
     parent = new CEntity();
     Manager().Add(parent);
   }
