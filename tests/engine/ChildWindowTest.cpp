@@ -53,6 +53,7 @@ class ChildWindowTest : public ::testing::Test {
     g_frame = nullptr;
     g_exit = nullptr;
     g_focusLosses = 0;
+    SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
     if (savedDriver_.empty())
       unsetenv("SDL_VIDEODRIVER");
     else
@@ -149,6 +150,10 @@ TEST_F(ChildWindowTest, OneClickOnTheCloseButtonAsksTheExitCallbackOnce) {
 }
 
 TEST_F(ChildWindowTest, ButtonsOfTheMouseAndPushedOnesAreHeldAlike) {
+  // Without a window manager the window takes the focus as the pointer enters it, and SDL drops a
+  // press that comes within a few milliseconds of that unless clicks through the focus are on; on
+  // a busy machine no fixed wait is sure to be long enough.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   vela->State_SetBool(velaBool_Windowed, true);
   vela->State_SetBool(velaBool_RunUnfocused, true);
   ASSERT_TRUE(vela->System_Initiate()) << vela->System_GetLastError();
@@ -164,9 +169,6 @@ TEST_F(ChildWindowTest, ButtonsOfTheMouseAndPushedOnesAreHeldAlike) {
     vela->Input_ReadMouse(&x, &y);
     return x == 40.0f && y == 30.0f;
   })) << "the mouse is at " << x << ", " << y;
-  // Without a window manager the window takes the focus as the pointer enters it, and SDL drops
-  // a press that comes within a few milliseconds of the window taking the focus.
-  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < 50;) vela->System_Start();
   desktop->PressButton(1, true);
 
   EXPECT_TRUE(CallUntil(held)) << "a press of the mouse";
