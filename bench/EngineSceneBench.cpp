@@ -11,8 +11,8 @@
 
 #include "BenchRun.h"
 #include "BenchScene.h"
-#include "engine/VELA.h"
-#include "engine/velaSprite.h"
+#include "engine/Interface/VELA.h"
+#include "engine/Drawing/velaSprite.h"
 
 namespace {
 

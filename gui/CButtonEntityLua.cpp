@@ -2,9 +2,9 @@
 // "CreateButton", from sprite names or from sprite objects ("spr").
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
-#include "engine/velaSprite.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
+#include "engine/Drawing/velaSprite.h"
 #include "gui/CButtonEntity.h"
 #include "gui/CTextEntity.h"
 

@@ -1,6 +1,6 @@
 #include "gui/CCheckBox.h"
 
-#include "Tamberin/Core/CEngine.h"
+#include "Tamberin/Core/App/CEngine.h"
 #include "scene/DrawFaded.h"
 #include "scene/EntityManager.h"
 

@@ -1,8 +1,8 @@
 // Lua glue of CCheckBox: the class "CheckBox" (base "GUIControl") and the factory "CreateCheckBox".
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CCheckBox.h"
 
 void BindCCheckBox() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CScriptInvocationArg.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Script/CScriptInvocationArg.h"
 #include "platform/VirtualKeys.h"
 
 namespace OrrinFramework {

@@ -12,9 +12,9 @@
 
 #include <luabind/object.hpp>
 
-#include "Tamberin/Core/CInvocationArg.h"
-#include "Tamberin/Core/CPointer.h"
-#include "Tamberin/Core/CRefCounter.h"
+#include "Tamberin/Core/Script/CInvocationArg.h"
+#include "Tamberin/Core/Script/CPointer.h"
+#include "Tamberin/Core/Script/CRefCounter.h"
 #include "scene/CEntity.h"
 
 namespace OrrinFramework {

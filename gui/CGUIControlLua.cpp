@@ -2,8 +2,8 @@
 // "RefCounter" itself without members. Scripts get controls from the derived classes' factories.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CGUIControl.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CEngine.h"
+#include "Tamberin/Core/App/CEngine.h"
 #include "platform/VirtualKeys.h"
 #include "scene/EntityManager.h"
 

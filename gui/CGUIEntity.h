@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/velaRect.h"
+#include "engine/Drawing/velaRect.h"
 #include "scene/CEntity.h"
 
 namespace OrrinFramework {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CApplication.h"
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/App/CApplication.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "scene/CGameObjectBase.h"
 
 namespace Tamberin {

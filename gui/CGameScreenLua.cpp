@@ -3,8 +3,8 @@
 // when the new object owns it.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CGameScreen.h"
 #include "scene/CGameObjectBase.h"
 #include "scene/LuaAnimationOwnership.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Tamberin/Core/CEngine.h"
-#include "engine/velaFont.h"
-#include "engine/velaResourceCatalog.h"
-#include "engine/velaSprite.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "engine/Drawing/velaFont.h"
+#include "engine/Resources/velaResourceCatalog.h"
+#include "engine/Drawing/velaSprite.h"
 
 namespace OrrinFramework {
 

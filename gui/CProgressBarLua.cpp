@@ -2,8 +2,8 @@
 // "CreateProgressBar", whose bar the script registers itself.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CProgressBar.h"
 
 void BindCProgressBar() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "gui/CScreenEx.h"
 #include "scene/EntityManager.h"
 

@@ -2,8 +2,8 @@
 // so). Scripts reach a controller through an object that is one, such as the game manager.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CScreenController.h"
 #include "gui/CScreenEx.h"
 

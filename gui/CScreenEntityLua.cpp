@@ -2,8 +2,8 @@
 // is the plain fade-in; the virtual "Show" of the entity also runs a screen's OnShow.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CScreenEntity.h"
 
 void BindCScreenEntity() {

@@ -1,6 +1,6 @@
 #include "gui/CScreenEx.h"
 
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/CAnimExEntity.h"
 #include "scene/CAnimation.h"
 #include "scene/EntityManager.h"

@@ -3,8 +3,8 @@
 // "ScreenEntity", "ButtonListener" and "ListboxListener", and the factory "CreateScreen".
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CScreenEx.h"
 #include "scene/CAnimExEntity.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CEngine.h"
+#include "Tamberin/Core/App/CEngine.h"
 #include "scene/CRenderClipper.h"
 #include "scene/DrawFaded.h"
 #include "scene/EntityManager.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/velaVector.h"
+#include "engine/Drawing/velaVector.h"
 #include "gui/CGUIControl.h"
 #include "scene/CAnimation.h"
 

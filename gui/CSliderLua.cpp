@@ -1,8 +1,8 @@
 // Lua glue of CSlider: the class "Slider" (base "GUIControl") and the factory "CreateSlider".
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CSlider.h"
 
 void BindCSlider() {

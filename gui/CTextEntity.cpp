@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CStringTable.h"
-#include "Tamberin/Core/StringUtils.h"
-#include "engine/velaFont.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Text/CStringTable.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
+#include "engine/Drawing/velaFont.h"
 #include "scene/EntityManager.h"
 
 namespace OrrinFramework {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/CResourceManager.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
 #include "gui/CGUIControl.h"
 #include "scene/CRenderClipper.h"
 

@@ -3,8 +3,8 @@
 // "CreateTextEntityWOLocalization".
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CTextEntity.h"
 
 void BindCTextEntity() {

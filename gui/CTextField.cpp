@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CNotificationCenter.h"
-#include "Tamberin/Core/CResourceManager.h"
-#include "engine/velaFont.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Notifications/CNotificationCenter.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "engine/Drawing/velaFont.h"
 #include "scene/EntityManager.h"
 
 namespace OrrinFramework {

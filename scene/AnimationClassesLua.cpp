@@ -4,8 +4,8 @@
 #include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CAnimation.h"
 #include "scene/AnimationFunctions.h"
 

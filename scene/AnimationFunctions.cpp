@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Tamberin/Core/StringUtils.h"
-#include "engine/velaSprite.h"
-#include "engine/velaEngineRef.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
+#include "engine/Drawing/velaSprite.h"
+#include "engine/Interface/velaEngineRef.h"
 #include "scene/ColorString.h"
 
 namespace Tamberin {

@@ -1,6 +1,6 @@
 #include "scene/CAnimEntity.h"
 
-#include "engine/velaAnimation.h"
+#include "engine/Drawing/velaAnimation.h"
 #include "scene/CSpriteEntity.h"
 
 namespace OrrinFramework {

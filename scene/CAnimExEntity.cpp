@@ -1,9 +1,9 @@
 #include "scene/CAnimExEntity.h"
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "engine/velaAnimation.h"
-#include "engine/velaResourceCatalog.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "engine/Drawing/velaAnimation.h"
+#include "engine/Resources/velaResourceCatalog.h"
 #include "scene/ColorString.h"
 #include "scene/EntityManager.h"
 

@@ -2,10 +2,10 @@
 // "AnimEntity()" made by a script belongs to the script object; the entity manager never holds it.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CCheckedHandle.h"
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
-#include "engine/velaAnimation.h"
+#include "Tamberin/Core/Script/CCheckedHandle.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
+#include "engine/Drawing/velaAnimation.h"
 #include "scene/CAnimExEntity.h"
 
 void BindCAnimExEntity() {

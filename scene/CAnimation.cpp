@@ -1,6 +1,6 @@
 #include "scene/CAnimation.h"
 
-#include "engine/velaEngineRef.h"
+#include "engine/Interface/velaEngineRef.h"
 
 namespace Tamberin {
 

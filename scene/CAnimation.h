@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "Tamberin/Core/CResourceManager.h"
-#include "engine/velaAnimation.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "engine/Drawing/velaAnimation.h"
 
 namespace Tamberin {
 

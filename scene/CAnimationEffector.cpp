@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 
 namespace OrrinFramework {
 

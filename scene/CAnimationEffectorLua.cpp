@@ -3,9 +3,9 @@
 // the script object; the entity manager never sees it.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CCheckedHandle.h"
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CCheckedHandle.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CAnimationEffectorEx.h"
 
 namespace {

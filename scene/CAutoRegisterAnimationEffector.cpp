@@ -1,6 +1,6 @@
 #include "scene/CAutoRegisterAnimationEffector.h"
 
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "scene/EntityManager.h"
 
 namespace Tamberin {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CRenderContext.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Elements/CRenderContext.h"
 #include "scene/EntityManager.h"
 
 namespace Tamberin {

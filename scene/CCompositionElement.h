@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "Tamberin/Core/CRefCounter.h"
-#include "engine/velaTypes.h"
+#include "Tamberin/Core/Script/CRefCounter.h"
+#include "engine/Interface/velaTypes.h"
 #include "scene/CAnimation.h"
 #include "scene/CAnimationEffectorEx.h"
 #include "scene/CEntity.h"

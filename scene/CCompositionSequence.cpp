@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CScriptInvocationArg.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Script/CScriptInvocationArg.h"
 #include "scene/EntityManager.h"
 
 namespace Tamberin {

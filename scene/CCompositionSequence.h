@@ -12,8 +12,8 @@
 
 #include <luabind/object.hpp>
 
-#include "Tamberin/Core/CInvocationArg.h"
-#include "Tamberin/Core/CPointer.h"
+#include "Tamberin/Core/Script/CInvocationArg.h"
+#include "Tamberin/Core/Script/CPointer.h"
 #include "scene/CCompositionElement.h"
 #include "scene/CRenderClipper.h"
 

@@ -3,9 +3,9 @@
 // "Rewind" forms (a time, or a flag for the start or the end) reach the virtual operations.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CCheckedHandle.h"
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CCheckedHandle.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CCompositionSequence.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "scene/EntityManager.h"
 #include "scene/Geometry.h"
 

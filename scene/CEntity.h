@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/CLifeline.h"
-#include "engine/velaVector.h"
+#include "Tamberin/Core/Script/CLifeline.h"
+#include "engine/Drawing/velaVector.h"
 #include "scene/CCountBase.h"
 
 namespace OrrinFramework {

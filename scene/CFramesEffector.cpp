@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "scene/CGameObjectBase.h"
 #include "scene/EntityManager.h"
 

@@ -2,8 +2,8 @@
 // "CreateFramesEffector".
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CFramesEffector.h"
 #include "scene/CGameObjectBase.h"
 

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "Tamberin/Core/CEngine.h"
+#include "Tamberin/Core/App/CEngine.h"
 #include "gui/CGameScreen.h"
 #include "scene/CParticleSystemEntity.h"
 #include "scene/DrawFaded.h"

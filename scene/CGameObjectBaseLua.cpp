@@ -3,8 +3,8 @@
 // factory, so there is no constructor.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CGameObjectBase.h"
 #include "scene/CParticleSystemEntity.h"
 

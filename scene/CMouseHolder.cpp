@@ -1,7 +1,7 @@
 #include "scene/CMouseHolder.h"
 
-#include "Tamberin/Core/CEngine.h"
-#include "engine/velaEngineRef.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "engine/Interface/velaEngineRef.h"
 #include "scene/EntityManager.h"
 
 namespace Tamberin {

@@ -2,8 +2,8 @@
 // application publishes the one holder to scripts.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CMouseHolder.h"
 
 void BindCMouseHolder() {

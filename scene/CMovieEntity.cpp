@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CAudioManager.h"
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "engine/velaSprite.h"
+#include "Tamberin/Core/Audio/CAudioManager.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "engine/Drawing/velaSprite.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/video/YCbCr.h"
 #include "scene/EntityManager.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/velaTypes.h"
+#include "engine/Interface/velaTypes.h"
 #include "platform/audio/OutputStream.h"
 #include "platform/video/TheoraReader.h"
 #include "scene/CEntity.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Tamberin/Core/CMusicTrack.h"
+#include "Tamberin/Core/Audio/CMusicTrack.h"
 #include "scene/CEntity.h"
 
 namespace OrrinFramework {

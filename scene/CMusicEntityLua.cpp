@@ -1,9 +1,9 @@
 // Lua glue of CMusicEntity: the class "MusicEntity" and the factory "CreateMusicEntity".
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CCheckedHandle.h"
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CCheckedHandle.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CMusicEntity.h"
 
 void BindCMusicEntity() {

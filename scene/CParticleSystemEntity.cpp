@@ -1,8 +1,8 @@
 #include "scene/CParticleSystemEntity.h"
 
-#include "Tamberin/Core/CEngine.h"
-#include "engine/ResDrawDescriptors.h"
-#include "engine/velaResourceCatalog.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "engine/Resources/ResDrawDescriptors.h"
+#include "engine/Resources/velaResourceCatalog.h"
 #include "scene/EntityManager.h"
 
 namespace OrrinFramework {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/velaParticleSystem.h"
+#include "engine/Drawing/velaParticleSystem.h"
 #include "scene/CEntity.h"
 
 namespace OrrinFramework {

@@ -3,9 +3,9 @@
 // with "Fire", "Stop" and its record "info", whose "fDirection" alone is bound.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CCheckedHandle.h"
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CCheckedHandle.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CParticleSystemEntity.h"
 
 void BindCParticleSystemEntity() {

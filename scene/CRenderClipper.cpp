@@ -1,6 +1,6 @@
 #include "scene/CRenderClipper.h"
 
-#include "engine/velaEngineRef.h"
+#include "engine/Interface/velaEngineRef.h"
 #include "scene/TruncInt32.h"
 
 namespace OrrinFramework {

@@ -2,8 +2,8 @@
 // the clipping entities. Its methods dispatch virtually to the owner's overrides.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CRenderClipper.h"
 
 void BindCRenderClipper() {

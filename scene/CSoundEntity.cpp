@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Tamberin/Core/CAudioManager.h"
-#include "Tamberin/Core/CEngine.h"
+#include "Tamberin/Core/Audio/CAudioManager.h"
+#include "Tamberin/Core/App/CEngine.h"
 #include "scene/EntityManager.h"
 
 namespace OrrinFramework {

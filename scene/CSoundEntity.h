@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Tamberin/Core/CSoundTrack.h"
+#include "Tamberin/Core/Audio/CSoundTrack.h"
 #include "scene/CEntity.h"
 
 namespace OrrinFramework {

@@ -1,8 +1,8 @@
 #include "scene/CSpriteEntity.h"
 
-#include "Tamberin/Core/CEngine.h"
-#include "engine/VELA.h"
-#include "engine/velaSprite.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "engine/Interface/VELA.h"
+#include "engine/Drawing/velaSprite.h"
 
 namespace OrrinFramework {
 

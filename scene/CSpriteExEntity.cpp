@@ -1,6 +1,6 @@
 #include "scene/CSpriteExEntity.h"
 
-#include "engine/velaSprite.h"
+#include "engine/Drawing/velaSprite.h"
 #include "scene/ColorString.h"
 #include "scene/EntityManager.h"
 

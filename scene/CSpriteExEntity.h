@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/velaRect.h"
+#include "engine/Drawing/velaRect.h"
 #include "scene/CSpriteEntity.h"
 
 namespace Tamberin {

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/StringUtils.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
 
 namespace Tamberin {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/velaSprite.h"
+#include "engine/Drawing/velaSprite.h"
 
 namespace OrrinFramework {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/velaEngineRef.h"
-#include "engine/velaSprite.h"
+#include "engine/Interface/velaEngineRef.h"
+#include "engine/Drawing/velaSprite.h"
 #include "scene/CAnimationEffector.h"
 
 namespace Tamberin {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/velaTypes.h"
-#include "engine/velaVector.h"
+#include "engine/Interface/velaTypes.h"
+#include "engine/Drawing/velaVector.h"
 
 class velaSprite;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/IEntityManager.h"
+#include "Tamberin/Core/App/IEntityManager.h"
 #include "scene/CEntity.h"
 
 namespace OrrinFramework {

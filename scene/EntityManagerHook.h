@@ -2,7 +2,7 @@
 // objects that outlived it at shutdown. The application hands it to the engine before start-up.
 #pragma once
 
-#include "Tamberin/Core/IEntityManager.h"
+#include "Tamberin/Core/App/IEntityManager.h"
 
 namespace OrrinFramework {
 

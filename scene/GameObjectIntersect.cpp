@@ -1,7 +1,7 @@
 // The pixel-exact overlap test of two game objects' frames.
 #include <cstdint>
 
-#include "engine/velaEngineRef.h"
+#include "engine/Interface/velaEngineRef.h"
 #include "scene/CGameObjectBase.h"
 #include "scene/SAffineMatrix.h"
 #include "scene/TruncInt32.h"

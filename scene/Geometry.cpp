@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/velaEngineRef.h"
+#include "engine/Interface/velaEngineRef.h"
 
 float SinF(float angle) { return std::sin(angle); }
 float CosF(float angle) { return std::cos(angle); }

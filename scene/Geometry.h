@@ -2,7 +2,7 @@
 // mouse position as a point, and the console's translucent rectangle.
 #pragma once
 
-#include "engine/velaVector.h"
+#include "engine/Drawing/velaVector.h"
 
 float SinF(float angle);
 float CosF(float angle);

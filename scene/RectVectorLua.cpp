@@ -4,10 +4,10 @@
 #include <luabind/operator.hpp>
 #include <luabind/return_reference_to_policy.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
-#include "engine/velaRect.h"
-#include "engine/velaVector.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
+#include "engine/Drawing/velaRect.h"
+#include "engine/Drawing/velaVector.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // happens first and N after it.
 #pragma once
 
-#include "engine/velaTypes.h"
+#include "engine/Interface/velaTypes.h"
 
 struct SAffineMatrix {
   float a = 1.0f, b = 0.0f;

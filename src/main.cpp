@@ -6,14 +6,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/DataFolder.h"
-#include "engine/VELA_Impl.h"
-#include "engine/velaAnimation.h"
-#include "engine/velaFont.h"
-#include "engine/velaParticleSystem.h"
-#include "engine/velaStringTable.h"
-#include "engine/velaWarpMesh.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/App/DataFolder.h"
+#include "engine/Interface/VELA_Impl.h"
+#include "engine/Drawing/velaAnimation.h"
+#include "engine/Drawing/velaFont.h"
+#include "engine/Drawing/velaParticleSystem.h"
+#include "engine/Resources/velaStringTable.h"
+#include "engine/Drawing/velaWarpMesh.h"
 #include "scene/EntityManagerHook.h"
 
 namespace {

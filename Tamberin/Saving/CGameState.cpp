@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Saving/XMLDocument.h"
 
 namespace Tamberin {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/GlobalTexts.h"
+#include "Tamberin/Core/Text/GlobalTexts.h"
 
 namespace Tamberin {
 

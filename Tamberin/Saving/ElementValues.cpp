@@ -1,6 +1,6 @@
 #include "Tamberin/Saving/ElementValues.h"
 
-#include "Tamberin/Core/StringUtils.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
 
 namespace Tamberin {
 

@@ -2,8 +2,8 @@
 // takes over its states while the record keeps writing the player's file.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "Tamberin/Saving/SPlayer.h"
 
 namespace {

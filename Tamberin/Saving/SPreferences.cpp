@@ -1,7 +1,7 @@
 #include "Tamberin/Saving/SPreferences.h"
 
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/GlobalTexts.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Text/GlobalTexts.h"
 #include "Tamberin/Saving/ElementValues.h"
 #include "Tamberin/Saving/XMLDocument.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/PathUtils.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "Tamberin/Saving/XmlNesting.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Tamberin/Core/CFactoryBase.h"
+#include "Tamberin/Core/App/CFactoryBase.h"
 #include "src/Base/CGameObject.h"
 
 namespace Tamberin {

@@ -2,8 +2,8 @@
 // objects from game screens and the play field, so there is no constructor or factory.
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "src/Base/CGameObject.h"
 
 void BindCGameObject() {

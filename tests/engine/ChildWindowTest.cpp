@@ -15,7 +15,7 @@
 #include "SdlEvents.h"
 #include "TempFolder.h"
 #include "X11Desktop.h"
-#include "engine/VELA_Impl.h"
+#include "engine/Interface/VELA_Impl.h"
 
 namespace {
 

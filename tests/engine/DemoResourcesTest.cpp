@@ -8,13 +8,13 @@
 #include <fstream>
 
 #include "DesktopEngineFixture.h"
-#include "engine/velaAnimation.h"
-#include "engine/velaFont.h"
-#include "engine/velaParticleSystem.h"
-#include "engine/velaResourceCatalog.h"
-#include "engine/velaSprite.h"
-#include "engine/velaStringTable.h"
-#include "engine/velaWarpMesh.h"
+#include "engine/Drawing/velaAnimation.h"
+#include "engine/Drawing/velaFont.h"
+#include "engine/Drawing/velaParticleSystem.h"
+#include "engine/Resources/velaResourceCatalog.h"
+#include "engine/Drawing/velaSprite.h"
+#include "engine/Resources/velaStringTable.h"
+#include "engine/Drawing/velaWarpMesh.h"
 
 namespace {
 

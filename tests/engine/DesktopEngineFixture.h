@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "engine/VELA_Impl.h"
+#include "engine/Interface/VELA_Impl.h"
 
 class DesktopEngineFixture : public ::testing::Test {
  protected:

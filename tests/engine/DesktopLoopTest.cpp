@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "PinLibraries.h"
-#include "engine/VELA.h"
+#include "engine/Interface/VELA.h"
 
 namespace {
 

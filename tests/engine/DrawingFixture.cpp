@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/velaBmpFile.h"
+#include "engine/Images/velaBmpFile.h"
 
 void DrawingFixture::SetUp() {
   EngineFixture::SetUp();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/VELA_Impl.h"
+#include "engine/Interface/VELA_Impl.h"
 #include "platform/audio/OpenAlLoopbackDevice.h"
 #include "platform/audio/OpenAlSoundBackEnd.h"
 #include "platform/fake/FakeClock.h"

@@ -6,8 +6,8 @@
 
 #include "DdsFiles.h"
 #include "EngineFixture.h"
-#include "engine/velaBmpFile.h"
-#include "engine/velaImageDecoder.h"
+#include "engine/Images/velaBmpFile.h"
+#include "engine/Images/velaImageDecoder.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "FileBytes.h"
 #include "PinLibraries.h"
 #include "TempFolder.h"
-#include "engine/VELA_Impl.h"
+#include "engine/Interface/VELA_Impl.h"
 #include "platform/GlGraphicsDevice.h"
 #include "platform/Services.h"
 

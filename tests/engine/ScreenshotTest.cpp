@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
-#include "engine/velaBmpFile.h"
+#include "engine/Images/velaBmpFile.h"
 
 namespace {
 

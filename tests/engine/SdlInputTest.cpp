@@ -11,7 +11,7 @@
 
 #include "PinLibraries.h"
 #include "SdlEvents.h"
-#include "engine/VELA_Impl.h"
+#include "engine/Interface/VELA_Impl.h"
 #include "platform/VirtualKeys.h"
 
 namespace {

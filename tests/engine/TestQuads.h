@@ -1,7 +1,7 @@
 // Builds the drawing records tests hand to the engine.
 #pragma once
 
-#include "engine/velaTypes.h"
+#include "engine/Interface/velaTypes.h"
 
 namespace testquads {
 

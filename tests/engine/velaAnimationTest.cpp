@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/velaAnimation.h"
+#include "engine/Drawing/velaAnimation.h"
 
 namespace {
 

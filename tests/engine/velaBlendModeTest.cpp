@@ -1,8 +1,8 @@
-#include "engine/velaBlendMode.h"
+#include "engine/Render/velaBlendMode.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/velaTypes.h"
+#include "engine/Interface/velaTypes.h"
 
 namespace {
 

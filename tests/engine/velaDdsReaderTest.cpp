@@ -1,4 +1,4 @@
-#include "engine/velaDdsReader.h"
+#include "engine/Images/velaDdsReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/velaDisplayMode.h"
+#include "engine/Interface/velaDisplayMode.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "DrawingFixture.h"
-#include "engine/velaAnimation.h"
-#include "engine/velaSprite.h"
-#include "engine/velaWarpMesh.h"
+#include "engine/Drawing/velaAnimation.h"
+#include "engine/Drawing/velaSprite.h"
+#include "engine/Drawing/velaWarpMesh.h"
 
 namespace {
 

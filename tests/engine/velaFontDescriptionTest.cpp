@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ByteMutator.h"
-#include "engine/velaFontDescription.h"
-#include "engine/velaSystemFont.h"
+#include "engine/Drawing/velaFontDescription.h"
+#include "engine/Drawing/velaSystemFont.h"
 
 namespace {
 

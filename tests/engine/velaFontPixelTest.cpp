@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "DesktopEngineFixture.h"
-#include "engine/velaFont.h"
-#include "engine/velaFontDescription.h"
-#include "engine/velaSystemFont.h"
+#include "engine/Drawing/velaFont.h"
+#include "engine/Drawing/velaFontDescription.h"
+#include "engine/Drawing/velaSystemFont.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ByteMutator.h"
 #include "DrawingFixture.h"
 #include "TestData.h"
-#include "engine/velaFont.h"
-#include "engine/velaSystemFont.h"
+#include "engine/Drawing/velaFont.h"
+#include "engine/Drawing/velaSystemFont.h"
 
 namespace {
 

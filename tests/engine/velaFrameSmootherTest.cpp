@@ -1,4 +1,4 @@
-#include "engine/velaFrameSmoother.h"
+#include "engine/Interface/velaFrameSmoother.h"
 
 #include <gtest/gtest.h>
 

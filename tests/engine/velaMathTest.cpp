@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "engine/velaColorF.h"
-#include "engine/velaRect.h"
-#include "engine/velaVector.h"
+#include "engine/Drawing/velaColorF.h"
+#include "engine/Drawing/velaRect.h"
+#include "engine/Drawing/velaVector.h"
 
 namespace {
 

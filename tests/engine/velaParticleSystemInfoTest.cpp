@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PsiWriter.h"
-#include "engine/velaParticleSystemInfo.h"
+#include "engine/Drawing/velaParticleSystemInfo.h"
 
 namespace {
 

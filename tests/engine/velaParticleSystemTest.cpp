@@ -10,8 +10,8 @@
 #include "ByteMutator.h"
 #include "DrawingFixture.h"
 #include "PsiWriter.h"
-#include "engine/velaParticleSystem.h"
-#include "engine/velaSprite.h"
+#include "engine/Drawing/velaParticleSystem.h"
+#include "engine/Drawing/velaSprite.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/velaResourceCatalog.h"
+#include "engine/Resources/velaResourceCatalog.h"
 
 #include <stb_image_write.h>
 
@@ -8,9 +8,9 @@
 #include "EngineFixture.h"
 #include "ModuleFiles.h"
 #include "TestData.h"
-#include "engine/ResDrawDescriptors.h"
-#include "engine/ResFileDescriptors.h"
-#include "engine/velaStringTable.h"
+#include "engine/Resources/ResDrawDescriptors.h"
+#include "engine/Resources/ResFileDescriptors.h"
+#include "engine/Resources/velaStringTable.h"
 
 namespace {
 

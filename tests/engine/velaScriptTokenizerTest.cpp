@@ -1,4 +1,4 @@
-#include "engine/velaScriptTokenizer.h"
+#include "engine/Resources/velaScriptTokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/VELA.h"
+#include "engine/Interface/VELA.h"
 
 namespace {
 

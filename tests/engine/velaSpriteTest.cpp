@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/velaSprite.h"
+#include "engine/Drawing/velaSprite.h"
 
 namespace {
 

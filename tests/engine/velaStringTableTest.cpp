@@ -1,4 +1,4 @@
-#include "engine/velaStringTable.h"
+#include "engine/Resources/velaStringTable.h"
 
 #include <algorithm>
 #include <fstream>

@@ -2,7 +2,7 @@
 // Drawing is checked with the recording device in velaDrawingTest.cpp.
 #include <gtest/gtest.h>
 
-#include "engine/velaWarpMesh.h"
+#include "engine/Drawing/velaWarpMesh.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/velaWildcard.h"
+#include "engine/Files/velaWildcard.h"
 
 #include <gtest/gtest.h>
 

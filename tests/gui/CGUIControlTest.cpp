@@ -8,8 +8,8 @@
 
 #include "AudioFiles.h"
 #include "SceneHarness.h"
-#include "Tamberin/Core/CPointer.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CPointer.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "gui/CGUIControl.h"
 #include "platform/fake/FakeAudioDevice.h"
 

@@ -12,7 +12,7 @@
 
 #include "SceneHarness.h"
 #include "TestData.h"
-#include "engine/velaFont.h"
+#include "engine/Drawing/velaFont.h"
 #include "gui/CListboxEntity.h"
 
 namespace {

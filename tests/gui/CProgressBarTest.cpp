@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ValueControlFixture.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "gui/CProgressBar.h"
 
 namespace {

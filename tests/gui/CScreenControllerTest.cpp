@@ -7,7 +7,7 @@
 #include <luabind/luabind.hpp>
 
 #include "SceneHarness.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "gui/CScreenEx.h"
 
 namespace {

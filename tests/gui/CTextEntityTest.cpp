@@ -9,10 +9,10 @@
 
 #include "SceneHarness.h"
 #include "TestData.h"
-#include "Tamberin/Core/CResourceManager.h"
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/CStringTable.h"
-#include "engine/velaFont.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Text/CStringTable.h"
+#include "engine/Drawing/velaFont.h"
 #include "gui/CTextEntity.h"
 
 namespace {

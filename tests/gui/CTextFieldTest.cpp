@@ -11,8 +11,8 @@
 
 #include "SceneHarness.h"
 #include "TestData.h"
-#include "Tamberin/Core/CResourceManager.h"
-#include "engine/velaFont.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "engine/Drawing/velaFont.h"
 #include "gui/CTextField.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ButtonSprites.h"
 #include "SceneHarness.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "gui/CScreenController.h"
 #include "gui/CScreenEx.h"
 

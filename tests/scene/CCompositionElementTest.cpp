@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CompositionHarness.h"
-#include "Tamberin/Core/CResourceManager.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
 #include "scene/CAnimation.h"
 
 namespace {

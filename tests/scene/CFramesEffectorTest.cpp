@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "SceneHarness.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/CGameObjectBase.h"
 
 namespace {

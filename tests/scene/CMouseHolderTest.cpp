@@ -10,7 +10,7 @@
 
 #include "ProbeEntity.h"
 #include "SceneHarness.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/CMouseHolder.h"
 
 namespace {

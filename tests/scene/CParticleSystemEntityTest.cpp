@@ -11,7 +11,7 @@
 
 #include "PsiWriter.h"
 #include "SceneHarness.h"
-#include "engine/velaSprite.h"
+#include "engine/Drawing/velaSprite.h"
 
 namespace {
 

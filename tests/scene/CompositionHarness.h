@@ -7,7 +7,7 @@
 
 #include "../Tamberin/Core/TextureFiles.h"
 #include "SceneHarness.h"
-#include "Tamberin/Core/CRenderContext.h"
+#include "Tamberin/Core/Elements/CRenderContext.h"
 #include "scene/CCompositionSequence.h"
 
 namespace testsupport {

@@ -9,7 +9,7 @@
 
 #include "../Tamberin/Core/TextureFiles.h"
 #include "SceneHarness.h"
-#include "engine/velaAnimation.h"
+#include "engine/Drawing/velaAnimation.h"
 #include "scene/CAnimExEntity.h"
 #include "scene/CAutoRegisterAnimationEffector.h"
 #include "scene/CSpriteExEntity.h"

@@ -1,6 +1,6 @@
 #include "ProbeEntity.h"
 
-#include "engine/velaEngineRef.h"
+#include "engine/Interface/velaEngineRef.h"
 
 ProbeEntity::ProbeEntity(std::vector<std::string>* journal, const std::string& name, float size, uint32_t color)
     : journal_(journal), size_(size), color_(color) {

@@ -4,7 +4,7 @@
 
 #include "ProbeEntity.h"
 #include "SceneHarness.h"
-#include "engine/velaEngineRef.h"
+#include "engine/Interface/velaEngineRef.h"
 #include "platform/VirtualKeys.h"
 
 namespace {

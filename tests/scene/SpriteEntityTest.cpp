@@ -11,8 +11,8 @@
 
 #include "../Tamberin/Core/TextureFiles.h"
 #include "SceneHarness.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "engine/velaSprite.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "engine/Drawing/velaSprite.h"
 #include "scene/AnimationFunctions.h"
 #include "scene/CAnimation.h"
 #include "scene/CSpriteExEntity.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/CConsole.h"
+#include "Tamberin/Core/Script/CConsole.h"
 
 class RecordingConsole : public Tamberin::CConsole {
  public:

@@ -6,7 +6,7 @@
 
 #include "PinLibraries.h"
 #include "SdlEvents.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/EntityManagerHook.h"
 
 namespace testsupport {

@@ -20,9 +20,9 @@
 #include "RecordingConsole.h"
 #include "TempFolder.h"
 #include "WarpRecordingWindow.h"
-#include "Tamberin/Core/CApplication.h"
-#include "Tamberin/Core/CEngine.h"
-#include "engine/VELA_Impl.h"
+#include "Tamberin/Core/App/CApplication.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "engine/Interface/VELA_Impl.h"
 #include "scene/EntityManager.h"
 
 namespace testsupport {

@@ -1,8 +1,8 @@
 // Lua names of the timer: timer objects come from their owners' getters and answer "Clear".
 #include <luabind/luabind.hpp>
 
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "Tamberin/Core/Timer/Timer.h"
 
 void BindTimer() {

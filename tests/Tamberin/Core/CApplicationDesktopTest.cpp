@@ -14,11 +14,11 @@
 #include "PinLibraries.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
-#include "Tamberin/Core/CApplication.h"
-#include "Tamberin/Core/CStringTable.h"
+#include "Tamberin/Core/App/CApplication.h"
+#include "Tamberin/Core/Text/CStringTable.h"
 #include "X11Desktop.h"
 #include "XvfbScreen.h"
-#include "engine/VELA_Impl.h"
+#include "engine/Interface/VELA_Impl.h"
 #include "platform/fake/FakeAudioDevice.h"
 
 namespace {

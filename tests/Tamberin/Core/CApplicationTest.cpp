@@ -1,7 +1,7 @@
 // The application object on the engine's fake platform services, with a desktop of a chosen
 // size: start-up, the window-fit check and the mode switches, the cursor display modes, focus,
 // the mouse leaving the window, the element tree, link files and the main loop.
-#include "Tamberin/Core/CApplication.h"
+#include "Tamberin/Core/App/CApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "../../engine/EngineFixture.h"
 #include "EngineLogs.h"
 #include "ScopedEnv.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CStringTable.h"
-#include "engine/velaAnimation.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Text/CStringTable.h"
+#include "engine/Drawing/velaAnimation.h"
 #include "platform/fake/FakeAudioDevice.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The audio manager over the fake device, with files written by the test; and once over a
 // loopback device, from loading a file to the level that is heard.
-#include "Tamberin/Core/CAudioManager.h"
+#include "Tamberin/Core/Audio/CAudioManager.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

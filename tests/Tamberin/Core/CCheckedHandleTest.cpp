@@ -13,7 +13,7 @@ extern "C" {
 #include <memory>
 #include <string>
 
-#include "Tamberin/Core/CCheckedHandle.h"
+#include "Tamberin/Core/Script/CCheckedHandle.h"
 
 namespace {
 

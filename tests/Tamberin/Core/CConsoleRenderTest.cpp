@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "SceneHarness.h"
-#include "Tamberin/Core/CConsole.h"
-#include "Tamberin/Core/CResourceManager.h"
-#include "engine/velaFont.h"
+#include "Tamberin/Core/Script/CConsole.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "engine/Drawing/velaFont.h"
 
 namespace {
 

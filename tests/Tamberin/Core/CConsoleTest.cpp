@@ -1,4 +1,4 @@
-#include "Tamberin/Core/CConsole.h"
+#include "Tamberin/Core/Script/CConsole.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Tamberin/Core/CElement.h"
+#include "Tamberin/Core/Elements/CElement.h"
 
 namespace {
 

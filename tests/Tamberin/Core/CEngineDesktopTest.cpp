@@ -10,8 +10,8 @@
 #include "FileBytes.h"
 #include "PinLibraries.h"
 #include "TempFolder.h"
-#include "Tamberin/Core/CEngine.h"
-#include "engine/VELA_Impl.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "engine/Interface/VELA_Impl.h"
 
 namespace {
 

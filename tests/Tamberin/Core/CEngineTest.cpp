@@ -1,6 +1,6 @@
 // The engine object on the engine's fake platform services: start-up and shutdown as the two logs
 // record them, the settings file, the frame and the drawing of the cursor.
-#include "Tamberin/Core/CEngine.h"
+#include "Tamberin/Core/App/CEngine.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -15,8 +15,8 @@
 #include "FileBytes.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "engine/VELA_Impl.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "engine/Interface/VELA_Impl.h"
 #include "platform/fake/FakeAudioDevice.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSystem.h"

@@ -1,4 +1,4 @@
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Tamberin/Core/CLuaBinderQueue.h"
-#include "Tamberin/Core/LuaBinderOrder.h"
+#include "Tamberin/Core/Script/CLuaBinderQueue.h"
+#include "Tamberin/Core/Script/LuaBinderOrder.h"
 
 namespace {
 

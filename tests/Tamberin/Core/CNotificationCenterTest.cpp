@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ScriptHostFixture.h"
-#include "Tamberin/Core/CNotificationCenterImpl.h"
+#include "Tamberin/Core/Notifications/CNotificationCenterImpl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Tamberin/Core/CInvocationArg.h"
-#include "Tamberin/Core/CPointer.h"
-#include "Tamberin/Core/Point.h"
+#include "Tamberin/Core/Script/CInvocationArg.h"
+#include "Tamberin/Core/Script/CPointer.h"
+#include "Tamberin/Core/Script/Point.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The render context's frame number and its state stack.
 #include <gtest/gtest.h>
 
-#include "Tamberin/Core/CRenderContext.h"
+#include "Tamberin/Core/Elements/CRenderContext.h"
 
 namespace {
 

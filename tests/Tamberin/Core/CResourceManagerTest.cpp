@@ -1,7 +1,7 @@
 // The texture and font cache on the recording device: use counts of the counted handles, keys
 // that ignore case and separators, failed loads, the built-in font, and two threads getting and
 // letting go of the same textures.
-#include "Tamberin/Core/CResourceManager.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "../../engine/EngineFixture.h"
 #include "EngineLogs.h"
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "TextureFiles.h"
-#include "engine/velaFont.h"
+#include "engine/Drawing/velaFont.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The texture preloader: groups named by scripts, the image listing of a folder tree with its
 // size limits, its Lua names, and a worker that starts only on several processors and always
 // stops.
-#include "Tamberin/Core/CResourcePreloadManager.h"
+#include "Tamberin/Core/Resources/CResourcePreloadManager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "EngineFolderFixture.h"
 #include "SchedulingPolicy.h"
-#include "Tamberin/Core/CScriptManager.h"
-#include "Tamberin/Core/PathUtils.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 
 namespace {
 

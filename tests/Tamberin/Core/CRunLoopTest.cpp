@@ -5,12 +5,12 @@
 
 #include "../../engine/EngineFixture.h"
 #include "TempFolder.h"
-#include "Tamberin/Core/CEngine.h"
-#include "Tamberin/Core/CInputEvent.h"
-#include "Tamberin/Core/CPointer.h"
-#include "Tamberin/Core/CRunLoop.h"
-#include "Tamberin/Core/CRunLoopDelegate.h"
-#include "Tamberin/Core/EngineFrameStep.h"
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/App/CInputEvent.h"
+#include "Tamberin/Core/Script/CPointer.h"
+#include "Tamberin/Core/App/CRunLoop.h"
+#include "Tamberin/Core/App/CRunLoopDelegate.h"
+#include "Tamberin/Core/App/EngineFrameStep.h"
 #include "platform/fake/FakeAudioDevice.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptHostFixture.h"
-#include "Tamberin/Core/CPointer.h"
-#include "Tamberin/Core/CScriptInvocationArg.h"
+#include "Tamberin/Core/Script/CPointer.h"
+#include "Tamberin/Core/Script/CScriptInvocationArg.h"
 
 namespace {
 

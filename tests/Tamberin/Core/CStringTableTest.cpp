@@ -1,8 +1,8 @@
-#include "Tamberin/Core/CStringTable.h"
+#include "Tamberin/Core/Text/CStringTable.h"
 
 #include <gtest/gtest.h>
 
-#include "Tamberin/Core/GlobalTexts.h"
+#include "Tamberin/Core/Text/GlobalTexts.h"
 #include "EngineFolderFixture.h"
 
 namespace {

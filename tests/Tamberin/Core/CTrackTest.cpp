@@ -1,15 +1,15 @@
 // Track state machines on fake streams.
-#include "Tamberin/Core/CTrack.h"
+#include "Tamberin/Core/Audio/CTrack.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-#include "Tamberin/Core/CAmbientSoundTrack.h"
-#include "Tamberin/Core/CAudioManager.h"
-#include "Tamberin/Core/CMusicTrack.h"
-#include "Tamberin/Core/CSoundTrack.h"
+#include "Tamberin/Core/Audio/CAmbientSoundTrack.h"
+#include "Tamberin/Core/Audio/CAudioManager.h"
+#include "Tamberin/Core/Audio/CMusicTrack.h"
+#include "Tamberin/Core/Audio/CSoundTrack.h"
 #include "platform/fake/FakeOutputStream.h"
 
 namespace {

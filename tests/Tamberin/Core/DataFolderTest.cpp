@@ -1,4 +1,4 @@
-#include "Tamberin/Core/DataFolder.h"
+#include "Tamberin/Core/App/DataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "FileBytes.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 
 namespace {
 

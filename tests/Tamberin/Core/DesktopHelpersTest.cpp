@@ -1,4 +1,4 @@
-#include "Tamberin/Core/DesktopHelpers.h"
+#include "Tamberin/Core/Desktop/DesktopHelpers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include "FileBytes.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "platform/Desktop.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "engine/VELA_Impl.h"
+#include "engine/Interface/VELA_Impl.h"
 
 class EngineFolderFixture : public ::testing::Test {
  protected:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Tamberin/Core/LuaErrorMarkup.h"
+#include "Tamberin/Core/Log/LuaErrorMarkup.h"
 
 namespace {
 

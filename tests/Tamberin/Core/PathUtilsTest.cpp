@@ -1,10 +1,10 @@
-#include "Tamberin/Core/PathUtils.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "Tamberin/Core/SToolInfo.h"
+#include "Tamberin/Core/Utils/SToolInfo.h"
 #include "EngineFolderFixture.h"
 
 namespace {

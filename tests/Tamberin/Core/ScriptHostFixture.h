@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "EngineLogs.h"
-#include "Tamberin/Core/CGameLog.h"
-#include "Tamberin/Core/CLuaBinderQueue.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Script/CLuaBinderQueue.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "RecordingConsole.h"
 #include "TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "Tamberin/Core/StringUtils.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Texture files by name on the recording device: extension probing, colour and alpha pairs, and
 // the log entry for a name that finds nothing.
-#include "Tamberin/Core/TextureLoad.h"
+#include "Tamberin/Core/Resources/TextureLoad.h"
 
 #include <gtest/gtest.h>
 
 #include "../../engine/EngineFixture.h"
 #include "EngineLogs.h"
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "TextureFiles.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "FileBytes.h"
 #include "TempFolder.h"
-#include "Tamberin/Core/CGameLog.h"
+#include "Tamberin/Core/Log/CGameLog.h"
 
 class LoggedFolderFixture : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 
 #include "ByteMutator.h"
 #include "LoggedFolderFixture.h"
-#include "Tamberin/Core/StringUtils.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "../../Tamberin/Core/TextureFiles.h"
 #include "PsiWriter.h"
 #include "SceneHarness.h"
-#include "Tamberin/Core/CScriptManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/CParticleSystemEntity.h"
 #include "src/Base/CFactory.h"
 

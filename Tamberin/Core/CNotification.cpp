@@ -1,9 +1,0 @@
-#include "Tamberin/Core/CNotification.h"
-
-namespace Tamberin {
-
-CNotification* CNotification::Create(const std::string& name, CRefCounter* object) {
-  return new CNotification(name, object);
-}
-
-}  // namespace Tamberin

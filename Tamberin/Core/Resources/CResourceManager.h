@@ -1,0 +1,64 @@
+// The process's cache of textures and fonts loaded by file name. Textures are shared through
+// counted handles and freed when their last use goes; their keys are lower-cased native paths,
+// so "Data/A.png" and "data\a.png" are one entry. Fonts stay loaded for good; the built-in
+// "SystemFont" is there from the start without any file. The texture side is locked for the
+// preloader's worker thread; the font side belongs to the main thread.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "Tamberin/Core/Resources/CValueHolder.h"
+#include "Tamberin/Core/Resources/CValueHolderPointer.h"
+#include "engine/Interface/velaEngineRef.h"
+#include "engine/Interface/velaTypes.h"
+
+class velaFont;
+
+namespace Tamberin {
+
+class CResourceManager {
+ public:
+  using TextureHolder = CValueHolder<velaTexture>;
+  using FontHolder = CValueHolder<velaFont*>;
+  using TexturePointer = CValueHolderPointer<velaTexture, CResourceManager>;
+  using FontPointer = CValueHolderPointer<velaFont*, CResourceManager>;
+
+  // Made on first use, after the engine has started, and kept until the process ends.
+  static CResourceManager& GetInstance();
+
+  // The process has one, but tests make their own on their own engine.
+  CResourceManager();
+  ~CResourceManager();
+  CResourceManager(const CResourceManager&) = delete;
+  CResourceManager& operator=(const CResourceManager&) = delete;
+
+  // Loads on the first request for the key; a failed load is kept as 0 while the entry lives.
+  // The add-reference flag gives the cache a use of its own, but only when the entry is made.
+  TexturePointer GetTexture(const std::string& name, bool addReference);
+  // Gives back the cache's own use taken with the flag.
+  void ReleaseTexture(const std::string& name);
+
+  // An empty handle when the description file does not exist.
+  FontPointer GetFont(const std::string& name, bool addReference);
+
+  // The texture count of entries, for tests and the log.
+  size_t TextureCount() const;
+
+ private:
+  // The release members of the handles: one use less, freed (textures only) at 0.
+  int32_t OnTextureReleased(TextureHolder* holder);
+  int32_t OnFontReleased(FontHolder* holder);
+  // With the lock held.
+  void FreeTexture(TextureHolder* holder);
+  void Clear();
+
+  velaEngineRef vela_;
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, TextureHolder*> textures_;
+  std::unordered_map<std::string, FontHolder*> fonts_;
+};
+
+}  // namespace Tamberin
