@@ -7,6 +7,7 @@
 
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Utils/PathUtils.h"
+#include "Tamberin/Saving/Utf8Text.h"
 #include "Tamberin/Saving/XmlNesting.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
@@ -36,11 +37,26 @@ std::string UnixLineEnds(const unsigned char* data, size_t size) {
   return text;
 }
 
-// Only the first child node can give the element its text; comments, declarations and other
-// node kinds are passed over.
+// The text nodes and CDATA sections before the first child element make the element's text;
+// comments and other markup between them are passed over, and text after a child element is
+// dropped. White space that ends a text followed by a child is that child's indentation.
+std::string LeadingText(const TiXmlElement& source) {
+  std::string text;
+  bool plainLast = false;
+  const TiXmlNode* node = source.FirstChild();
+  for (; node && !node->ToElement(); node = node->NextSibling()) {
+    if (const TiXmlText* piece = node->ToText()) {
+      text += piece->ValueStr();
+      plainLast = !piece->CDATA();
+    }
+  }
+  // The parser drops plain text of white space only, so this trims the last piece alone.
+  if (node && plainLast) text.erase(text.find_last_not_of(" \t\n\v\f\r") + 1);
+  return text;
+}
+
 void CopyElement(const TiXmlElement& source, XMLElement& target) {
-  const TiXmlNode* first = source.FirstChild();
-  if (first && first->ToText()) target.SetText(first->ValueStr());
+  target.SetText(LeadingText(source));
   for (const TiXmlAttribute* a = source.FirstAttribute(); a; a = a->Next()) target.AddAttribute(a->NameTStr(), a->ValueStr());
   for (const TiXmlElement* child = source.FirstChildElement(); child; child = child->NextSiblingElement()) {
     auto copy = std::make_shared<XMLElement>(child->ValueStr());
@@ -71,7 +87,8 @@ bool XMLDocument::Load(const std::string& path) {
     errorId_ = TiXmlBase::TIXML_ERROR_OPENING_FILE;
     return false;
   }
-  const std::string text = UnixLineEnds(bytes.data.get(), bytes.size);
+  // Read as UTF-8 whatever the file declares; stray bytes become their Latin-1 characters.
+  const std::string text = RepairUtf8(UnixLineEnds(bytes.data.get(), bytes.size));
   // The parser reads up to the first zero byte; the rest would be lost without a word.
   if (text.find('\0') != std::string::npos) {
     errorId_ = TiXmlBase::TIXML_ERROR_EMBEDDED_NULL;
@@ -81,8 +98,11 @@ bool XMLDocument::Load(const std::string& path) {
     errorId_ = TiXmlBase::TIXML_ERROR;
     return false;
   }
+  // Texts keep their white space as it is written.
+  static const bool keepWhiteSpace = (TiXmlBase::SetCondenseWhiteSpace(false), true);
+  (void)keepWhiteSpace;
   TiXmlDocument parsed;
-  parsed.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  parsed.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   errorId_ = parsed.ErrorId();
   if (parsed.Error()) return false;
   const TiXmlElement* sourceRoot = parsed.RootElement();
@@ -97,6 +117,11 @@ bool XMLDocument::Load(const std::string& path) {
 }
 
 bool XMLDocument::Save(const std::string& path) {
+  if (root_->Depth(kMaxDepth) > kMaxDepth) {
+    CGameLog::Instance().Warning("Could not save " + path + " (its elements nest more than " +
+                                 std::to_string(kMaxDepth) + " levels deep); the previous file is kept.");
+    return false;
+  }
   const std::string diskPath = DiskPath(path);
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(diskPath).parent_path(), ignored);
@@ -104,6 +129,11 @@ bool XMLDocument::Save(const std::string& path) {
   if (platform::WriteWholeFile(diskPath, root_->GetString(""), &reason)) return true;
   CGameLog::Instance().Warning("Could not save " + path + " (" + reason + "); the previous file is kept.");
   return false;
+}
+
+bool XMLDocument::IsMissing(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::status(DiskPath(path), error).type() == std::filesystem::file_type::not_found;
 }
 
 bool XMLDocument::SetAside(const std::string& path) {

@@ -18,7 +18,7 @@ class XMLDocument {
 
   // Files larger than this, or nesting deeper, are refused before parsing.
   static constexpr size_t kMaxFileSize = 16u << 20;
-  static constexpr size_t kMaxDepth = 256;
+  static constexpr size_t kMaxDepth = XMLElement::kMaxDepth;
 
   explicit XMLDocument(const std::string& rootName);
   virtual ~XMLDocument() = default;
@@ -32,9 +32,14 @@ class XMLDocument {
   // comes back; GetErrorId tells why with TinyXML's ids (2: cannot be opened).
   bool Load(const std::string& path);
   // Writes the tree, creating missing folders. The file is replaced whole or not at all; a
-  // failure is written to the log as a warning and gives false.
+  // failure (a tree deeper than kMaxDepth included) is written to the log as a warning and gives
+  // false.
   bool Save(const std::string& path);
   int GetErrorId() const { return errorId_; }
+
+  // Whether nothing is at path: true only when the file does not exist, not when it exists but
+  // cannot be looked at.
+  static bool IsMissing(const std::string& path);
 
   // Renames a user file that does not read to path + ".bad" (replacing an older one), so that the
   // next save neither overwrites nor deletes it; false when it could not be renamed.

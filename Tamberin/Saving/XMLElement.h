@@ -2,6 +2,7 @@
 // order they were added. Children are shared: a child lives as long as any holder of it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,14 @@ class XMLElement {
   using AttributeList = std::vector<std::shared_ptr<XMLAttribute>>;
   using ElementList = std::vector<std::shared_ptr<XMLElement>>;
 
+  // Files nesting deeper than this are neither read nor written.
+  static constexpr size_t kMaxDepth = 256;
+
   explicit XMLElement(const std::string& name) : name_(name) {}
+  // Takes apart the children that only this element holds without descending once per level.
+  ~XMLElement();
+  XMLElement(const XMLElement&) = default;
+  XMLElement& operator=(const XMLElement&) = default;
 
   const std::string& GetName() const { return name_; }
   void SetName(const std::string& name) { name_ = name; }
@@ -34,10 +42,16 @@ class XMLElement {
   const ElementList& GetElementList() const { return children_; }
 
   // The element and its subtree as XML text: children one per line, each indented four blanks
-  // more than its parent; an element with neither text nor children closes itself.
+  // more than its parent; an element with neither text nor children closes itself. A subtree
+  // deeper than kMaxDepth levels (or one that holds itself) gives the empty text.
   std::string GetString(const std::string& indent) const;
+  // The number of levels of the subtree, counting this element as one; past limit the walk stops
+  // and limit + 1 comes back.
+  size_t Depth(size_t limit) const;
 
  private:
+  void Write(const std::string& indent, std::string* out) const;
+
   std::string name_;
   std::string text_;
   AttributeList attributes_;

@@ -2,12 +2,37 @@
 
 #include <cstdio>
 
+#include "Tamberin/Saving/Utf8Text.h"
+
 namespace Tamberin {
+
+namespace {
+
+void AppendReference(std::string* out, unsigned char code) {
+  char reference[8];
+  std::snprintf(reference, sizeof reference, "&#x%02X;", unsigned(code));
+  *out += reference;
+}
+
+}  // namespace
 
 std::string EscapeXml(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (code >= 0x80) {
+      const size_t length = Utf8SequenceLength(text, at);
+      if (length) {
+        out.append(text, at, length);
+        at += length;
+      } else {
+        AppendReference(&out, code);
+        ++at;
+      }
+      continue;
+    }
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -15,14 +40,12 @@ std::string EscapeXml(const std::string& text) {
       case '"': out += "&quot;"; break;
       case '\'': out += "&apos;"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          char reference[8];
-          std::snprintf(reference, sizeof reference, "&#x%02X;", unsigned(static_cast<unsigned char>(c)));
-          out += reference;
-        } else {
+        if (code < 0x20 || code == 0x7f)
+          AppendReference(&out, code);
+        else
           out += c;
-        }
     }
+    ++at;
   }
   return out;
 }

@@ -8,6 +8,7 @@
 
 #include "tests/Tamberin/Core/EngineFolderFixture.h"
 #include "LoggedFolderFixture.h"
+#include "Tamberin/Saving/Utf8Text.h"
 
 namespace {
 
@@ -77,6 +78,37 @@ TEST(XMLElementTest, MarkupAndControlCharactersAreEscaped) {
   auto element = Element("E", "a<b>&c");
   element->AddAttribute("v", "\"q\" 'a' \x01\t\n\x7f");
   EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x7F;\">a&lt;b&gt;&amp;c</E>", element->GetString(""));
+}
+
+// Trees only the C++ interface can build: too deep to be written (the reader would refuse the
+// file), or holding itself; neither is walked once per level, and a deep one is freed.
+TEST(XMLElementTest, DeepTreesAreNotWrittenAndFreeWithoutRecursion) {
+  auto root = Element("Root");
+  auto leaf = root;
+  for (int i = 0; i < 100000; ++i) {
+    auto child = Element("Level");
+    leaf->AddElementRef(child);
+    leaf = child;
+  }
+  EXPECT_EQ(XMLElement::kMaxDepth + 1, root->Depth(XMLElement::kMaxDepth));
+  EXPECT_EQ("", root->GetString(""));
+  leaf.reset();
+  root.reset();
+
+  auto loop = Element("Loop");
+  loop->AddElementRef(loop);
+  EXPECT_EQ("", loop->GetString(""));
+  loop->GetElementList().clear();
+
+  auto fits = Element("Root");
+  leaf = fits;
+  for (size_t i = 1; i < XMLElement::kMaxDepth; ++i) {
+    auto child = Element("L");
+    leaf->AddElementRef(child);
+    leaf = child;
+  }
+  EXPECT_EQ(XMLElement::kMaxDepth, fits->Depth(XMLElement::kMaxDepth));
+  EXPECT_NE("", fits->GetString(""));
 }
 
 class XMLDocumentTest : public LoggedFolderFixture {
@@ -164,9 +196,59 @@ TEST_F(XMLDocumentTest, EscapedTextReadsBackUnchanged) {
 
   XMLDocument read("Other");
   ASSERT_TRUE(read.Load(folder / "odd.xml")) << read.GetErrorId();
-  EXPECT_EQ(awkward, read.GetRoot()->FindAttribute("Name")->GetValue());
-  // The reader folds runs of blanks in element text; values keep them.
-  EXPECT_EQ("x" + start + " twoy", read.GetRoot()->GetElementList().at(0)->GetText());
+  // The byte 0xE9 alone is no UTF-8: it is written and read as the Latin-1 letter it stands for.
+  std::string asRead = awkward;
+  asRead.replace(asRead.find('\xe9'), 1, "\xc3\xa9");
+  EXPECT_EQ(asRead, read.GetRoot()->FindAttribute("Name")->GetValue());
+  EXPECT_EQ("x" + asRead + "y", read.GetRoot()->GetElementList().at(0)->GetText());
+}
+
+// Written by Python's ElementTree (no declaration: characters past ASCII as references) and by
+// its minidom (a text split by a CDATA section and a comment).
+const char kElementTreeFile[] =
+    "<GameState><Data><Tags><Tag Name=\"Default\"><State Name=\"caf&#233;\" Value=\"&#128512; ok\" /></Tag>"
+    "</Tags><Note>line one\nline two  spaced</Note></Data></GameState>";
+const char kMinidomFile[] = "<?xml version=\"1.0\" ?><s>a<![CDATA[<b>]]><!--x-->c</s>";
+
+TEST_F(XMLDocumentTest, OtherToolsFilesReadAsUtf8WithWholeTextsAndSaveBackTheSame) {
+  XMLDocument tree("Start");
+  ASSERT_TRUE(LoadText(tree, kElementTreeFile));
+  const auto data = tree.GetRoot()->GetElementList().at(0);
+  const auto state = data->GetElementList().at(0)->GetElementList().at(0)->GetElementList().at(0);
+  EXPECT_EQ("caf\xc3\xa9", state->FindAttribute("Name")->GetValue());
+  EXPECT_EQ("\xf0\x9f\x98\x80 ok", state->FindAttribute("Value")->GetValue());
+  EXPECT_EQ("line one\nline two  spaced", data->GetElementList().at(1)->GetText()) << "white space is kept";
+
+  XMLDocument split("Start");
+  ASSERT_TRUE(LoadText(split, kMinidomFile));
+  EXPECT_EQ("a<b>c", split.GetRoot()->GetText()) << "text nodes around a CDATA section and a comment join";
+
+  // Texts the reader would drop or trim unless the writer protects them.
+  auto blanks = Element("Blanks", " \n ");
+  auto mixed = Element("Mixed", "words  ");
+  mixed->AddElementRef(Element("Child", "\tindented"));
+  data->AddElementRef(blanks);
+  data->AddElementRef(mixed);
+
+  for (XMLDocument* document : {&tree, &split}) {
+    const std::string first = folder / "first.xml";
+    const std::string second = folder / "second.xml";
+    ASSERT_TRUE(document->Save(first));
+    XMLDocument reread("Other");
+    ASSERT_TRUE(reread.Load(first)) << reread.GetErrorId();
+    EXPECT_EQ(document->GetRoot()->GetString(""), reread.GetRoot()->GetString("")) << "a reload gives back the tree";
+    ASSERT_TRUE(reread.Save(second));
+    const std::string bytes = testsupport::ReadBytes(first);
+    EXPECT_EQ(bytes, testsupport::ReadBytes(second));
+    EXPECT_EQ(Tamberin::RepairUtf8(bytes), bytes) << "the file is UTF-8";
+  }
+  XMLDocument reread("Other");
+  ASSERT_TRUE(tree.Save(folder / "tree.xml"));
+  ASSERT_TRUE(reread.Load(folder / "tree.xml"));
+  const auto& rereadData = reread.GetRoot()->GetElementList().at(0)->GetElementList();
+  EXPECT_EQ(" \n ", rereadData.at(2)->GetText());
+  EXPECT_EQ("words  ", rereadData.at(3)->GetText());
+  EXPECT_EQ("\tindented", rereadData.at(3)->GetElementList().at(0)->GetText());
 }
 
 TEST_F(XMLDocumentTest, SaveCreatesMissingFolders) {
@@ -212,6 +294,17 @@ TEST_F(XMLDocumentTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_EQ("<Root Version=\"1\"/>", testsupport::ReadBytes(path));
   EXPECT_NE(std::string::npos, Log().find("Could not save " + path)) << "the failure is reported";
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()), {})) << "no temporary file left";
+
+  XMLDocument deep("Root");
+  auto leaf = deep.GetRoot();
+  for (size_t i = 0; i < XMLDocument::kMaxDepth; ++i) {
+    auto child = Element("Level");
+    leaf->AddElementRef(child);
+    leaf = child;
+  }
+  EXPECT_FALSE(deep.Save(path)) << "a file the reader would refuse";
+  EXPECT_EQ("<Root Version=\"1\"/>", testsupport::ReadBytes(path));
+  EXPECT_NE(std::string::npos, Log().find("levels deep"));
 }
 
 using XMLDocumentPathTest = EngineFolderFixture;
