@@ -108,7 +108,14 @@ void CGameState::Clear(const std::string& tag) {
 bool CGameState::Load(const std::string& path) {
   XMLDocument document(kRoot);
   if (!document.Load(path)) {
-    if (document.GetErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE) return false;
+    if (document.GetErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE) {
+      // Only a file that is not there makes a new player; progress that cannot be read now is
+      // still the player's.
+      if (XMLDocument::IsMissing(path)) return false;
+      CGameLog::Instance().Warning("The game state file " + path + " cannot be read; it is left as it is.");
+      if (path == path_) keepFile_ = true;
+      return false;
+    }
     const bool setAside = XMLDocument::SetAside(path);
     CGameLog::Instance().Warning("The game state file " + path + " does not read (error " +
                                  std::to_string(document.GetErrorId()) + "); " +
@@ -142,8 +149,13 @@ bool CGameState::Load(const std::string& path) {
 }
 
 bool CGameState::Save(const std::string& path) const {
+  if (keepFile_ && path == path_) {
+    CGameLog::Instance().Warning("The game state was not saved: " + path + " did not read and is not saved over.");
+    return false;
+  }
   XMLDocument document(kRoot);
-  const auto tags = AddChild(*AddChild(*document.GetRoot(), PREF_DATA), kTags);
+  const auto data = AddChild(*document.GetRoot(), PREF_DATA);
+  const auto tags = AddChild(*data, kTags);
   for (const auto& [tagName, states] : tags_) {
     const auto tag = AddChild(*tags, kTag);
     tag->AddAttribute(kName, tagName);
@@ -155,7 +167,18 @@ bool CGameState::Save(const std::string& path) const {
       }
     }
   }
+  CarryPreferencesOver(path, *data);
   return document.Save(path);
+}
+
+void CGameState::CarryPreferencesOver(const std::string& path, XMLElement& data) {
+  XMLDocument existing(kRoot);
+  if (!existing.Load(path)) return;
+  for (const auto& oldData : existing.GetRoot()->GetElementList()) {
+    if (oldData->GetName() != PREF_DATA) continue;
+    for (const auto& block : oldData->GetElementList())
+      if (block->GetName() == PREF_PREFERENCES) data.AddElementRef(block);
+  }
 }
 
 }  // namespace Tamberin

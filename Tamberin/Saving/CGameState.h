@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tamberin/Core/Text/GlobalTexts.h"
+#include "Tamberin/Saving/XMLElement.h"
 
 namespace Tamberin {
 
@@ -29,7 +30,7 @@ class CGameState {
 
   // Stores the path and loads the file; a missing file leaves the state empty.
   explicit CGameState(const std::string& path);
-  // Saves to the stored path, unless the stored file did not read and could not be set aside.
+  // Saves to the stored path, unless the stored file did not read and is still in place.
   ~CGameState();
   CGameState(const CGameState&) = delete;
   CGameState& operator=(const CGameState&) = delete;
@@ -54,14 +55,20 @@ class CGameState {
   void AssignStates(const CGameState& other) { tags_ = other.tags_; }
 
   const std::string& GetPath() const { return path_; }
-  // Replaces every state by the file's. A file that cannot be opened changes nothing; one that
-  // does not read is renamed to path + ".bad" so that no later save overwrites it.
+  // Replaces every state by the file's. A missing file changes nothing. One that is there but
+  // cannot be read changes nothing either and, when it is the stored file, is never saved over
+  // (until a later load reads it); one that does not parse is renamed to path + ".bad" so that
+  // no later save overwrites it.
   bool Load(const std::string& path);
+  // The whole file: the tags and states, and the Preferences blocks that the file held before,
+  // so that a crash before the preferences are saved again loses nothing.
   bool Save() { return Save(path_); }
   bool Save(const std::string& path) const;
 
  private:
   using States = std::map<std::string, CGameStateRecord>;
+
+  static void CarryPreferencesOver(const std::string& path, XMLElement& data);
 
   std::map<std::string, States> tags_;
   std::string path_;

@@ -1,8 +1,10 @@
 #include "Tamberin/Saving/CGameState.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -188,6 +190,58 @@ TEST_F(CGameStateTest, ADamagedFileIsSetAsideNotOverwritten) {
   }
   EXPECT_EQ(damaged, testsupport::ReadBytes(Path()));
   EXPECT_NE(std::string::npos, Log().find("it could not be set aside."));
+}
+
+// Files that are there but do not open, even for root: a folder in the file's place, a link to
+// itself, and a process out of file descriptors. The state starts empty, and neither the
+// destructor nor an explicit save replaces what the file holds.
+TEST_F(CGameStateTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  const std::string progress = "<GameState><Data><Tags><Tag Name=\"A\"><State Name=\"x\" Value=\"1\"/></Tag></Tags></Data></GameState>";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::function<std::unique_ptr<CGameState>(const std::string&)> open;
+    std::function<bool(const std::string&)> intact;
+  } cases[] = {
+      {"folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); },
+       [](const std::string& path) { return std::make_unique<CGameState>(path); },
+       [](const std::string& path) { return std::filesystem::exists(path + "/inside"); }},
+      {"link to itself", [](const std::string& path) { std::filesystem::create_symlink(path, path); },
+       [](const std::string& path) { return std::make_unique<CGameState>(path); },
+       [](const std::string& path) { return std::filesystem::is_symlink(path); }},
+      {"no descriptors", [&](const std::string& path) { testsupport::WriteBytes(path, progress); },
+       [](const std::string& path) {
+         rlimit saved{};
+         getrlimit(RLIMIT_NOFILE, &saved);
+         rlimit none = saved;
+         none.rlim_cur = 0;
+         setrlimit(RLIMIT_NOFILE, &none);
+         auto state = std::make_unique<CGameState>(path);
+         setrlimit(RLIMIT_NOFILE, &saved);
+         return state;
+       },
+       [&](const std::string& path) { return testsupport::ReadBytes(path) == progress; }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder / (std::string(c.what) + ".xml");
+    c.make(path);
+    {
+      auto state = c.open(path);
+      EXPECT_FALSE(state->HasState("x", "A")) << c.what;
+      state->AddState("fresh", "1");
+      EXPECT_FALSE(state->Save()) << c.what;
+    }
+    EXPECT_TRUE(c.intact(path)) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad")) << c.what << ": left where it is";
+  }
+  EXPECT_NE(std::string::npos, Log().find("The game state file " + folder / "folder.xml" + " cannot be read"));
+  EXPECT_NE(std::string::npos, Log().find("is not saved over"));
+
+  // Once the file reads again, the state is saved as usual.
+  const std::string path = folder / "no descriptors.xml";
+  CGameState state(path);
+  EXPECT_TRUE(state.HasState("x", "A"));
+  EXPECT_TRUE(state.Save());
 }
 
 }  // namespace

@@ -60,8 +60,24 @@ TEST_F(SPlayerTest, GameStateThenPreferencesGiveTheWholeFile) {
   ASSERT_TRUE(player.preferences.Save(path)) << "a second save updates the block in place";
   EXPECT_NE(std::string::npos, testsupport::ReadBytes(path).find("<MusicVolume>1</MusicVolume>\n"));
 
+  // The game state's save carries the block over: a crash before the preferences' save loses
+  // nothing, and after it the file is the one the two saves make from no file at all.
+  player.gameState.AddState("Found", "key");
   ASSERT_TRUE(player.gameState.Save());
-  EXPECT_EQ(std::string::npos, testsupport::ReadBytes(path).find("Preferences")) << "the game state alone drops the block";
+  EXPECT_NE(std::string::npos, testsupport::ReadBytes(path).find("<MusicVolume>1</MusicVolume>\n"));
+  EXPECT_NE(std::string::npos, testsupport::ReadBytes(path).find("\"Found\""));
+  player.preferences.soundVolume = 0.75f;
+  ASSERT_TRUE(player.preferences.Save(path));
+
+  const std::string fresh = folder / "data/Fresh_state.xml";
+  {
+    SPlayer other("Fresh", fresh);
+    other.gameState.AssignStates(player.gameState);
+    other.preferences = player.preferences;
+    ASSERT_TRUE(other.gameState.Save());
+    ASSERT_TRUE(other.preferences.Save(fresh));
+  }
+  EXPECT_EQ(testsupport::ReadBytes(fresh), testsupport::ReadBytes(path));
 }
 
 TEST_F(SPlayerTest, PreferencesReadFlagsAsWordsAndLeaveMissingOnesAlone) {
