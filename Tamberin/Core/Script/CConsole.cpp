@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <boost/algorithm/string/trim.hpp>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +36,17 @@ constexpr int kKeyV = 86;
 // Space to '}': '~' shares its key with the one that types nothing.
 bool Accepted(int c) { return c >= 32 && c <= 125; }
 
-// The whole of a file of at most kMaxFileBytes; on failure the reason.
+// The whole of a regular file of at most kMaxFileBytes; on failure the reason. Anything else
+// (a pipe, a device) is refused before it is opened, which could wait for ever.
 bool ReadSmallFile(const std::string& path, std::string* text, std::string* error) {
-  std::ifstream file(platform::ResolvePath(path), std::ios::binary);
+  const std::string resolved = platform::ResolvePath(path);
+  std::error_code statusError;
+  const auto type = std::filesystem::status(resolved, statusError).type();
+  if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found && !statusError) {
+    *error = "Not a regular file";
+    return false;
+  }
+  std::ifstream file(resolved, std::ios::binary);
   if (!file) {
     *error = std::strerror(errno);
     return false;
@@ -54,6 +64,26 @@ bool ReadSmallFile(const std::string& path, std::string* text, std::string* erro
     return false;
   }
   return true;
+}
+
+// Room for the longest position line the console writes: a 32-bit number and a line feed.
+constexpr size_t kPositionLineBytes = 12;
+
+// The history position: an optional sign and digits after optional white space. Numbers of any
+// length read, held within the 64-bit range; the caller clamps them to the history.
+bool ReadPosition(std::istream& stream, int64_t* position) {
+  stream >> std::ws;
+  const bool negative = stream.peek() == '-';
+  if (negative || stream.peek() == '+') stream.get();
+  bool digits = false;
+  int64_t value = 0;
+  while (std::isdigit(stream.peek())) {
+    const int digit = stream.get() - '0';
+    value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
+    digits = true;
+  }
+  *position = negative ? -value : value;
+  return digits;
 }
 
 bool GlobalIsFunction(CScriptManager& host, const char* name) {
@@ -98,11 +128,11 @@ CScriptManager& CConsole::Host() const { return host_ ? *host_ : *CScriptManager
 void CConsole::ReadHistory() {
   if (historyFile_.empty() || !platform::PathExists(historyFile_)) return;
   std::string text, error;
-  int32_t position = 0;
+  int64_t position = 0;
   std::istringstream stream;
   if (ReadSmallFile(historyFile_, &text, &error)) {
     stream.str(text);
-    if (!(stream >> position)) error = "no history position";
+    if (!ReadPosition(stream, &position)) error = "no history position";
   }
   if (!error.empty()) {
     const std::string path = platform::ResolvePath(historyFile_);
@@ -113,13 +143,19 @@ void CConsole::ReadHistory() {
   }
   stream.get();
   for (std::string line; std::getline(stream, line);) history_.push_back(line);
-  historyPosition_ = std::clamp<int32_t>(position, 0, int32_t(history_.size()));
+  historyPosition_ = int32_t(std::clamp<int64_t>(position, 0, int64_t(history_.size())));
 }
 
 void CConsole::WriteHistory() const {
   if (historyFile_.empty()) return;
-  std::string text = std::to_string(historyPosition_) + "\n";
-  for (const std::string& command : history_) text += command + "\n";
+  // The newest entries that fit, with the position line, into a file the next start reads.
+  size_t first = history_.size();
+  size_t bytes = kPositionLineBytes;
+  while (first > 0 && bytes + history_[first - 1].size() + 1 <= kMaxFileBytes) bytes += history_[--first].size() + 1;
+  const int64_t position = std::clamp<int64_t>(int64_t(historyPosition_) - int64_t(first), 0,
+                                               int64_t(history_.size() - first));
+  std::string text = std::to_string(position) + "\n";
+  for (size_t i = first; i < history_.size(); ++i) text += history_[i] + "\n";
   std::string error;
   platform::WriteWholeFile(historyFile_, text, &error);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,27 @@ TEST_F(CConsoleTest, HistoryRoundTripWithThePositionClamped) {
   EXPECT_TRUE(Make()->GetHistory().empty()) << "no file, no history";
 }
 
+TEST_F(CConsoleTest, HistoryFileStaysReadableWhateverItHolds) {
+  std::ofstream(history) << "99999999999999999999\na\nb\n";
+  {
+    auto console = Make();
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), console->GetHistory()) << "a 20-digit position reads";
+    EXPECT_EQ(2, console->GetHistoryPosition());
+    EXPECT_FALSE(std::filesystem::exists(history + ".bad"));
+
+    // Far more than the next start reads: only the newest entries are written.
+    host->DoString("function ProcessConsoleCommand(c) return '' end");
+    for (int i = 0; i < 1500; ++i) console->ExecuteCommand(std::to_string(i) + std::string(1000, 'x'));
+    console->HandleKey(KeyDown(platform::VK_UP));
+  }
+  EXPECT_LE(std::filesystem::file_size(history), uintmax_t(1) << 20);
+  auto console = Make();
+  EXPECT_FALSE(std::filesystem::exists(history + ".bad")) << "the next start reads it";
+  ASSERT_GT(console->GetHistory().size(), 1000u);
+  EXPECT_EQ("1499" + std::string(1000, 'x'), console->GetHistory().back());
+  EXPECT_EQ(int32_t(console->GetHistory().size()) - 1, console->GetHistoryPosition()) << "the position moves with them";
+}
+
 TEST_F(CConsoleTest, UpAndDownWalkTheHistory) {
   auto console = Make();
   Type(*console, "a\rb\r");
@@ -135,6 +157,13 @@ TEST_F(CConsoleTest, RunFileExecutesItsLinesAndReportsAMissingFile) {
   EXPECT_EQ("[echo][say hi]", GlobalText("commands"));
   EXPECT_FALSE(console->RunFile(files / "missing.txt"));
   EXPECT_EQ("Error: No such file or directory", console->GetOutput().back());
+
+  // Opening a pipe would wait for a writer; a folder reads nothing.
+  ASSERT_EQ(0, mkfifo((files / "pipe").c_str(), 0600));
+  for (const std::string path : {files / "pipe", files.Path()}) {
+    EXPECT_FALSE(console->RunFile(path)) << path;
+    EXPECT_EQ("Error: Not a regular file", console->GetOutput().back()) << path;
+  }
 }
 
 TEST_F(CConsoleTest, PasteKeepsWhatTheInputLineAcceptsUpToItsLength) {
