@@ -19,15 +19,33 @@ namespace {
 // Its address keys the host in its state's registry.
 const char kHostKey = 0;
 
-// A string or a number as text; any other value gives the empty text. The value itself is left
-// unchanged (a number is not turned into a string on the stack).
-std::string TextAt(lua_State* L, int index) {
+// What the console and the log keep of an error message, and of its traceback: enough to find
+// the fault, where a script's message of megabytes would take seconds and fill the log.
+constexpr size_t kMaxMessageBytes = 4096;
+constexpr size_t kMaxTracebackBytes = 4 * kMaxMessageBytes;
+
+bool IsText(lua_State* L, int index) {
   const int type = lua_type(L, index);
-  if (type != LUA_TSTRING && type != LUA_TNUMBER) return "";
+  return type == LUA_TSTRING || type == LUA_TNUMBER;
+}
+
+// A string or a number as text, cut after limit bytes (at a character's start) with a note of
+// the whole length; any other value gives the empty text. The value itself is left unchanged (a
+// number is not turned into a string on the stack).
+std::string TextAt(lua_State* L, int index, size_t limit) {
+  if (!IsText(L, index)) return "";
   lua_pushvalue(L, index);
   size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  std::string result(text, length);
+  std::string result;
+  if (length <= limit) {
+    result.assign(text, length);
+  } else {
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    result.assign(text, cut);
+    result += "... (" + std::to_string(length) + " bytes)";
+  }
   lua_pop(L, 1);
   return result;
 }
@@ -97,7 +115,7 @@ void CScriptManager::DoFile(const std::string& path) {
 
 void CScriptManager::RunLoadedChunk(lua_State* L, int loadStatus) {
   if (loadStatus == 0 && lua_pcall(L, 0, LUA_MULTRET, 0) == 0) return;
-  ShowInConsole(TextAt(L, -1));
+  ShowInConsole(TextAt(L, -1, kMaxMessageBytes));
   ReportErrorOn(L);
 }
 
@@ -128,11 +146,16 @@ void CScriptManager::CallFunctionLater(const std::string& name) {
 void CScriptManager::ReportError() { ReportErrorOn(L_); }
 
 void CScriptManager::ReportErrorOn(lua_State* L) {
-  const std::string message = TextAt(L, -1);
+  const std::string message = TextAt(L, -1, kMaxMessageBytes);
   ShowInConsole(message);
   const int top = lua_gettop(L);
-  ScriptTraceback(L);
-  const std::string traceback = lua_gettop(L) > top ? TextAt(L, -1) : "";
+  std::string traceback;
+  if (IsText(L, -1)) {
+    // The traceback begins with the message it is given: the shortened one.
+    lua_pushlstring(L, message.data(), message.size());
+    ScriptTraceback(L);
+    if (lua_gettop(L) > top + 1) traceback = TextAt(L, -1, kMaxTracebackBytes);
+  }
   lua_settop(L, top);
   CGameLog::Instance().WriteHtml(CGameLog::ELevel::Error, MarkUpLuaError(message, traceback));
 }

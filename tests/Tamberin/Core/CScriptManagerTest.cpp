@@ -143,6 +143,26 @@ TEST_F(CScriptManagerTest, ManyFailingCallsLeaveTheStackAndMemoryFlat) {
   EXPECT_EQ(10100u, ErrorEntries().size());
 }
 
+// A script's error message of 48 MB: the console and the log keep its first few kilobytes,
+// cut at a character's start, with the whole length; the log still gets the traceback.
+TEST_F(CScriptManagerTest, HugeErrorMessagesAreCutForTheConsoleAndTheLog) {
+  host->DoString("error(string.rep('\xe2\x82\xac', 16 * 1024 * 1024), 0)");
+  host->DoString("function Huge() error(string.rep('y', 8 * 1024 * 1024)) end");
+  host->CallFunction("Huge");
+  ASSERT_EQ(3u, console.Lines().size());
+  for (const std::string& line : console.Lines()) {
+    EXPECT_LE(line.size(), 4200u);
+    EXPECT_NE(std::string::npos, line.find("... (")) << line.substr(0, 100);
+  }
+  EXPECT_NE(std::string::npos, console.Lines()[0].find("\xe2\x82\xac... (50331648 bytes)"));
+  const std::vector<std::string> entries = ErrorEntries();
+  ASSERT_EQ(2u, entries.size());
+  for (const std::string& entry : entries) {
+    EXPECT_LE(entry.size(), 24u << 10);
+    EXPECT_NE(std::string::npos, entry.find("stack traceback:"));
+  }
+}
+
 TEST_F(CScriptManagerTest, DeferredCallRunsAtTheNextEntry) {
   host->DoString("calls = 0 function Count() calls = calls + 1 end");
   host->CallFunctionLater("Count");
