@@ -1,9 +1,12 @@
 #include "platform/WholeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,12 +41,18 @@ std::string SystemError(const char* what) { return std::string(what) + ": " + st
 
 bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error) {
   const std::string resolved = ResolvePath(path);
-  FileDescriptor file(open(resolved.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opening a pipe or a device may wait for ever: they are refused first. Should the name be
+  // swapped for one in between, the open does not wait and the second test refuses it.
+  struct stat info{};
+  if (stat(resolved.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    *error = "not a regular file";
+    return false;
+  }
+  FileDescriptor file(open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
     *error = SystemError("cannot open");
     return false;
   }
-  struct stat info{};
   if (fstat(file.Get(), &info) != 0) {
     *error = SystemError("cannot read its size");
     return false;
@@ -78,11 +87,34 @@ bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error
 
 namespace {
 
+constexpr char kTempSuffix[] = ".tmp-XXXXXX";
+
+// Temporary files that an earlier write of the target left when the program stopped in the
+// middle: the target's name, ".tmp-" and six letters or digits.
+void RemoveStaleTemps(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
+  const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp-";
+  const size_t randomLength = sizeof(kTempSuffix) - 1 - 5;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + randomLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const auto random = name.begin() + long(prefix.size());
+    if (!std::all_of(random, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) continue;
+    const std::string path = folder + name;
+    struct stat info{};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
 // Writes the content to a new temporary file beside the target; its name is left in *temp.
 bool WriteBeside(const std::string& target, std::string_view content, std::vector<char>* temp, std::string* error) {
+  RemoveStaleTemps(target);
   temp->assign(target.begin(), target.end());
-  const char suffix[] = ".tmp-XXXXXX";
-  temp->insert(temp->end(), suffix, suffix + sizeof(suffix));
+  temp->insert(temp->end(), kTempSuffix, kTempSuffix + sizeof kTempSuffix);
   FileDescriptor file(mkostemp(temp->data(), O_CLOEXEC));
   if (file.Get() < 0) {
     *error = SystemError("cannot create a temporary file");

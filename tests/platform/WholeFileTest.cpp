@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "TempFolder.h"
 #include "TestZip.h"
@@ -42,6 +43,36 @@ TEST(WholeFile, ReadFailuresSayWhy) {
   EXPECT_FALSE(platform::ReadWholeFile(tmp / "folder", &block, &error));
   EXPECT_EQ("not a regular file", error);
   EXPECT_EQ(nullptr, block.data);
+}
+
+// Opening a pipe for reading waits for a writer, and a terminal for input: neither is opened.
+TEST(WholeFile, PipesAndDevicesAreRefusedBeforeOpening) {
+  TempFolder tmp;
+  ASSERT_EQ(0, mkfifo((tmp / "pipe").c_str(), 0600));
+  for (const std::string& path : {tmp / "pipe", std::string("/dev/null"), std::string("/dev/zero")}) {
+    platform::HeapBlock block;
+    std::string error;
+    EXPECT_FALSE(platform::ReadWholeFile(path, &block, &error)) << path;
+    EXPECT_EQ("not a regular file", error) << path;
+  }
+}
+
+// A write cut short by the end of the program leaves its temporary file; the next write of the
+// same file takes such files away, and leaves those of other files and other names alone.
+TEST(WholeFile, TheNextWriteRemovesTemporaryFilesAnEarlierOneLeft) {
+  TempFolder tmp;
+  const std::vector<std::string> stale = {"state.xml.tmp-a1B2c3", "state.xml.tmp-ZZZZZZ"};
+  const std::vector<std::string> others = {"other.xml.tmp-a1B2c3", "state.xml.tmp-short", "state.xml.tmp-a1B2c3.x",
+                                           "state.xml.tmp-a_b-c."};
+  for (const auto& name : stale) testsupport::WriteBytes(tmp / name, "half");
+  for (const auto& name : others) testsupport::WriteBytes(tmp / name, "keep");
+  fs::create_directories(tmp / "state.xml.tmp-folder");
+  std::string error;
+  ASSERT_TRUE(platform::WriteWholeFile(tmp / "state.xml", "whole", &error)) << error;
+  EXPECT_EQ("whole", testsupport::ReadBytes(tmp / "state.xml"));
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(tmp / name)) << name;
+  for (const auto& name : others) EXPECT_TRUE(fs::exists(tmp / name)) << name;
+  EXPECT_TRUE(fs::is_directory(tmp / "state.xml.tmp-folder")) << "only files are taken away";
 }
 
 TEST(WholeFile, WritesReplaceTheFileAtomicallyAndKeepItsMode) {

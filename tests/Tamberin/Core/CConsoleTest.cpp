@@ -160,7 +160,7 @@ TEST_F(CConsoleTest, RunFileExecutesItsLinesAndReportsAMissingFile) {
 
   // Opening a pipe would wait for a writer; a folder reads nothing.
   ASSERT_EQ(0, mkfifo((files / "pipe").c_str(), 0600));
-  for (const std::string path : {files / "pipe", files.Path()}) {
+  for (const std::string& path : {files / "pipe", files.Path()}) {
     EXPECT_FALSE(console->RunFile(path)) << path;
     EXPECT_EQ("Error: Not a regular file", console->GetOutput().back()) << path;
   }
