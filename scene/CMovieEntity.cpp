@@ -15,6 +15,8 @@ namespace OrrinFramework {
 namespace {
 
 constexpr size_t kQueueLimit = 10;
+// Large pictures queue fewer frames ahead, but always one.
+constexpr size_t kQueueBytes = size_t(64) << 20;
 // The sound must lead by more than this before the video jumps to it.
 constexpr float kSoundLead = 0.05f;
 
@@ -117,7 +119,10 @@ void CMovieEntity::Update(float dt) {
 
 void CMovieEntity::FillQueue() {
   if (!endReached_ || !queue_.empty()) {
-    while (queue_.size() < kQueueLimit) {
+    const platform::TheoraPicture& picture = reader_->Picture();
+    const size_t frameBytes = size_t(picture.width) * size_t(picture.height) * sizeof(uint32_t);
+    const size_t limit = std::clamp<size_t>(kQueueBytes / frameBytes, 1, kQueueLimit);
+    while (queue_.size() < limit) {
       Frame frame;
       const platform::TheoraReader::Packet packet = reader_->DecodeNext(&frame.pixels);
       if (packet == platform::TheoraReader::Packet::End) {

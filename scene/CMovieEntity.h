@@ -1,7 +1,8 @@
 // An entity that plays the Theora stream of an Ogg file into a texture and shows it as a sprite
 // at its place, with an optional separate sound file played beside it on the audio manager's
 // device. The video keeps its own clock, moved forward to the sound's whole second when the sound
-// is ahead; ten decoded pictures wait in a queue until their frame is due.
+// is ahead; up to ten decoded pictures (fewer when they are large) wait in a queue until their
+// frame is due.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ class CMovieEntity : public CEntity {
   void StopMovie();
   bool IsPlaying() const { return playing_; }
   void SetRepeat(bool repeat) { repeat_ = repeat; }
+  // Pictures decoded ahead: ten, or as many as fit in 64 MiB, at least one.
+  size_t GetQueuedFrames() const { return queue_.size(); }
 
  private:
   struct Frame {

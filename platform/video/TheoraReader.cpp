@@ -1,6 +1,7 @@
 #include "platform/video/TheoraReader.h"
 
 #include <ogg/ogg.h>
+#include <sys/stat.h>
 #include <theora/theoradec.h>
 
 #include <cstdio>
@@ -13,12 +14,14 @@ namespace platform {
 namespace {
 
 constexpr long kReadSize = 8192;
-// Ten frames are queued ahead: a larger frame would hold too much memory.
+// The decoder's own buffers grow with the frame.
 constexpr uint32_t kMaxFrameSide = 4096;
 
 bool Acceptable(const th_info& info) {
   const bool knownFormat = info.pixel_fmt == TH_PF_420 || info.pixel_fmt == TH_PF_422 || info.pixel_fmt == TH_PF_444;
-  return knownFormat && info.fps_numerator != 0 && info.fps_denominator != 0 && info.pic_width != 0 &&
+  // Slower than a frame in ten seconds is no movie: the clock would not show its frames.
+  const bool usableRate = info.fps_numerator != 0 && uint64_t(info.fps_numerator) * 10 >= info.fps_denominator;
+  return knownFormat && usableRate && info.fps_denominator != 0 && info.pic_width != 0 &&
          info.pic_height != 0 && info.frame_width <= kMaxFrameSide && info.frame_height <= kMaxFrameSide &&
          info.pic_x + info.pic_width <= info.frame_width && info.pic_y + info.pic_height <= info.frame_height;
 }
@@ -127,7 +130,10 @@ struct TheoraReader::State {
 
 std::unique_ptr<TheoraReader> TheoraReader::Open(const std::string& path, OpenResult* result) {
   auto state = std::make_unique<State>();
-  state->file = std::fopen(ResolvePath(path).c_str(), "rb");
+  const std::string resolved = ResolvePath(path);
+  // A pipe or a device could keep the open, or every read, waiting for ever.
+  struct stat info{};
+  if (stat(resolved.c_str(), &info) == 0 && S_ISREG(info.st_mode)) state->file = std::fopen(resolved.c_str(), "rb");
   if (!state->file) {
     *result = OpenResult::CantOpen;
     return nullptr;

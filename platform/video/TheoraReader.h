@@ -33,7 +33,8 @@ class TheoraReader {
   };
 
   // Opens the file and reads the stream's headers. A stream with a reserved pixel format, a zero
-  // frame-rate term, an empty picture or a frame larger than 4096 x 4096 counts as no stream.
+  // frame-rate term, fewer frames than one in ten seconds, an empty picture or a frame larger
+  // than 4096 x 4096 counts as no stream. Only regular files are opened.
   static std::unique_ptr<TheoraReader> Open(const std::string& path, OpenResult* result);
   ~TheoraReader();
   TheoraReader(const TheoraReader&) = delete;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include "AudioFiles.h"
 #include "FileBytes.h"
@@ -270,6 +271,48 @@ TEST_F(CMovieEntityTest, UnusableFilesLeaveWarningsAndNothingPlaying) {
   EXPECT_TRUE(movie->IsPlaying());
   for (int i = 0; i < 12 && movie->IsPlaying(); ++i) Frame(0.1f);
   EXPECT_FALSE(movie->IsPlaying());
+}
+
+// Large pictures: fewer of them are decoded ahead, so the queue stays within 64 MiB and the
+// movie still plays. A stream slower than a frame in ten seconds, and a pipe, are refused.
+TEST_F(CMovieEntityTest, LargePicturesQueueLessAndRareFramesOrPipesAreRefused) {
+  testsupport::MovieSpec large = testsupport::ColourMovie();
+  large.frameWidth = large.pictureWidth = 2048;
+  large.frameHeight = large.pictureHeight = 2048;
+  const std::string path = folder / "large.ogv";
+  ASSERT_TRUE(testsupport::WriteMovie(path, large));
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(path, "");
+  ASSERT_TRUE(movie->IsPlaying());
+  const size_t frameBytes = size_t(2048) * 2048 * 4;
+  EXPECT_GE(movie->GetQueuedFrames(), 1u);
+  EXPECT_LE(movie->GetQueuedFrames() * frameBytes, size_t(64) << 20);
+  Frame(0.35f);
+  EXPECT_TRUE(Looks(Argb(testsupport::Colours()[3]), Centre()));
+  EXPECT_LE(movie->GetQueuedFrames() * frameBytes, size_t(64) << 20);
+  movie->StopMovie();
+
+  struct Rate {
+    uint32_t numerator, denominator;
+    bool plays;
+  } rates[] = {{1, 10, true}, {1, 11, false}, {3, 31, false}};
+  for (const Rate& rate : rates) {
+    testsupport::MovieSpec slow = testsupport::ColourMovie();
+    slow.fpsNumerator = rate.numerator;
+    slow.fpsDenominator = rate.denominator;
+    const std::string slowPath = folder / ("slow" + std::to_string(rate.denominator) + ".ogv");
+    ASSERT_TRUE(testsupport::WriteMovie(slowPath, slow));
+    movie->PlayMovie(slowPath, "");
+    EXPECT_EQ(rate.plays, movie->IsPlaying()) << rate.numerator << "/" << rate.denominator;
+    movie->StopMovie();
+  }
+  EXPECT_NE(std::string::npos, LogText().find("Theora stream not found in file: " + folder / "slow11.ogv"));
+
+  const std::string pipe = folder / "pipe.ogv";
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  movie->PlayMovie(pipe, "");
+  EXPECT_FALSE(movie->IsPlaying());
+  EXPECT_NE(std::string::npos, LogText().find("Can't open movie file: " + pipe));
 }
 
 }  // namespace
