@@ -42,14 +42,15 @@ class SavedFont {
   int blend_;
 };
 
-Tamberin::CResourceManager::FontPointer FetchFont(const std::string& name) {
-  return Tamberin::CResourceManager::GetInstance().GetFont(name, true);
+// The font stops at a zero byte, which draws nothing: the letters after it are drawn as well.
+std::string Drawable(const std::string& text) {
+  std::string drawable = text;
+  drawable.erase(std::remove(drawable.begin(), drawable.end(), '\0'), drawable.end());
+  return drawable;
 }
 
-std::string Join(std::vector<std::string>::const_iterator begin, std::vector<std::string>::const_iterator end) {
-  std::string joined;
-  for (auto it = begin; it != end; ++it) joined += (it == begin ? "" : " ") + *it;
-  return joined;
+Tamberin::CResourceManager::FontPointer FetchFont(const std::string& name) {
+  return Tamberin::CResourceManager::GetInstance().GetFont(name, true);
 }
 
 CTextEntity* Register(CTextEntity* entity) {
@@ -135,7 +136,7 @@ void CTextEntity::Render() {
     const float h = GetScrScaleY() * boxHeight_;
     float x = GetScrX();
     if (alignment_ & VELATEXT_CENTER) x -= w / 2.0f;
-    font->DrawTextInBox(x, GetScrY() - lineHeight / 2.0f, w, h, alignment_, text_.c_str());
+    font->DrawTextInBox(x, GetScrY() - lineHeight / 2.0f, w, h, alignment_, Drawable(text_).c_str());
   } else {
     float x = GetScrX();
     float y = GetScrY();
@@ -150,7 +151,7 @@ void CTextEntity::Render() {
     } else {
       y -= lineHeight / 2.0f;
     }
-    font->DrawText(x, y, alignment_, text_.c_str());
+    font->DrawText(x, y, alignment_, Drawable(text_).c_str());
   }
   if (IsClippingEnabled()) ResetScreenClipping();
   if (transformed) vela->Gfx_SetViewTransform(0, 0, 0, 0, 0, 0, 0);
@@ -164,7 +165,7 @@ float CTextEntity::GetWidth() const {
   font->SetScale(EffectiveScale(*font));
   font->SetRotation(GetScrAngle());
   if (trackingSet_) font->SetTracking(tracking_);
-  return font->MeasureText(text_.c_str(), true);
+  return font->MeasureText(Drawable(text_).c_str(), true);
 }
 
 float CTextEntity::GetWidth(const std::string& text) const {
@@ -173,58 +174,36 @@ float CTextEntity::GetWidth(const std::string& text) const {
   SavedFont saved(font);
   font->SetScale(EffectiveScale(*font));
   font->SetRotation(GetScrAngle());
-  return GetScrScale() * font->MeasureText(text.c_str(), true);
+  return GetScrScale() * font->MeasureText(Drawable(text).c_str(), true);
+}
+
+std::array<float, 256> CTextEntity::LetterWidths() const {
+  std::array<float, 256> widths{};
+  velaFont* font = font_.Get();
+  if (!font) return widths;
+  // As GetWidth (text) measures, a letter at a time.
+  SavedFont saved(font);
+  font->SetScale(EffectiveScale(*font));
+  font->SetRotation(GetScrAngle());
+  const float screenScale = GetScrScale();
+  for (size_t c = 1; c < widths.size(); ++c) {
+    const char letter[] = {char(c), '\0'};
+    widths[c] = screenScale * font->MeasureText(letter, true);
+  }
+  return widths;
+}
+
+TextPager CTextEntity::Pager(float width, float height) const {
+  const velaFont* font = font_.Get();
+  return TextPager(LetterWidths(), width, height, font ? LineHeight(*font) : 0.0f);
 }
 
 std::vector<std::string> CTextEntity::BreakIntoPages(const std::string& text, float width, float height) const {
-  const std::vector<std::string> words = Tamberin::ExplodeString(" ", text);
-  const velaFont* font = font_.Get();
-  const float lineHeight = font ? LineHeight(*font) : 0.0f;
-  std::vector<std::string> pages;
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < words.size()) {
-    std::string line;
-    while (i < words.size() && GetWidth(line + " " + words[i]) < width) {
-      line += (line.empty() ? "" : " ") + words[i];
-      ++i;
-    }
-    // A word that never fits would stop the walk: it gets the line to itself.
-    if (line.empty() && i < words.size()) line = words[i++];
-    if (height <= lineHeight * float(lines.size())) {
-      pages.push_back(Join(lines.begin(), lines.end()));
-      lines.clear();
-    }
-    lines.push_back(line);
-  }
-  pages.push_back(Join(lines.begin(), lines.end()));
-  return pages;
+  return Pager(width, height).Pages(text);
 }
 
 std::vector<std::string> CTextEntity::ExplodeText(const std::string& text, float width, float height) const {
-  const std::vector<std::string> pieces = Tamberin::SplitBySeparators(text, {".", "!", "?", "..."});
-  std::vector<std::string> chunks;
-  std::string chunk;
-  size_t i = 0;
-  while (i < pieces.size()) {
-    const std::vector<std::string> pages = BreakIntoPages(chunk + pieces[i], width, height);
-    if (pages.size() < 2) {
-      chunk += pieces[i++];
-    } else if (chunk.empty()) {
-      // The piece alone overflows: its full pages are chunks, only the last one is carried on.
-      chunks.insert(chunks.end(), pages.begin(), pages.end() - 1);
-      chunk = pages.back();
-      ++i;
-    } else {
-      chunks.push_back(chunk);
-      chunk.clear();
-    }
-  }
-  if (!chunk.empty()) {
-    const std::vector<std::string> pages = BreakIntoPages(chunk, width, height);
-    chunks.insert(chunks.end(), pages.begin(), pages.end());
-  }
-  return chunks;
+  return Pager(width, height).Chunks(Tamberin::SplitBySeparators(text, {".", "!", "?", "..."}));
 }
 
 CTextEntity* CreateTextEntity(const std::string& fontName, const std::string& key) {

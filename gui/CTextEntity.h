@@ -5,12 +5,14 @@
 // it changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "gui/CGUIControl.h"
+#include "gui/TextPager.h"
 #include "scene/CRenderClipper.h"
 
 class velaFont;
@@ -54,8 +56,8 @@ class CTextEntity : public CGUIControl, public CRenderClipper {
   // The widest line of the text, scaled by the screen scale twice (in the font scale and as a
   // factor); at screen scale 1 it agrees with the other form.
   float GetWidth(const std::string& text) const;
-  // Wrapped lines joined by single spaces, one entry per box-high page. A word wider than the
-  // box gets a line of its own.
+  // Wrapped lines joined by single spaces, one entry per box-high page (at least one line each;
+  // no page is empty unless the text is). A word wider than the box gets a line of its own.
   std::vector<std::string> BreakIntoPages(const std::string& text, float width, float height) const;
   // The text in chunks that each fit one box, cut after sentence ends where it can.
   std::vector<std::string> ExplodeText(const std::string& text, float width, float height) const;
@@ -64,6 +66,9 @@ class CTextEntity : public CGUIControl, public CRenderClipper {
   bool IsBoxMode() const { return boxWidth_ != -1.0f && boxHeight_ != -1.0f; }
   float EffectiveScale(const velaFont& font) const;
   float LineHeight(const velaFont& font) const;
+  // Each byte's width as GetWidth (text) measures it, for paging.
+  std::array<float, 256> LetterWidths() const;
+  TextPager Pager(float width, float height) const;
 
   // A counted handle: the font outlives whatever else lets go of it.
   Tamberin::CResourceManager::FontPointer font_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/CStringTable.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
 #include "engine/Drawing/velaFont.h"
 #include "gui/CTextEntity.h"
 
@@ -168,6 +170,18 @@ TEST_F(CTextEntityTest, PercentSignsAreDrawnAsTyped) {
   EXPECT_NEAR(font->MeasureText(typed.c_str(), true), lit.right - lit.left + 1, 4);
 }
 
+TEST_F(CTextEntityTest, TextsWithZeroBytesAreDrawnAndMeasuredWhole) {
+  CTextEntity* text = Text(std::string("HH\0HH", 5), 512, 384);
+  text->SetTextAlignment(0);
+  Frame();
+  const SBounds withZero = Lit(0, 300, 1024, 468);
+  text->SetText("HHHH");
+  Frame();
+  const SBounds plain = Lit(0, 300, 1024, 468);
+  EXPECT_EQ(plain.right, withZero.right) << "the letters after the zero byte are drawn";
+  EXPECT_FLOAT_EQ(text->GetWidth("HHHH"), text->GetWidth(std::string("HH\0HH", 5)));
+}
+
 TEST_F(CTextEntityTest, FactoriesLocaliseOrNotAndDrawWhite) {
   Tamberin::CStringTable::Instance().Load(folder / "none.txt");
   CTextEntity* localised = OrrinFramework::CreateTextEntity(fontName, "missing key");
@@ -254,6 +268,121 @@ TEST_F(PagingTest, PagesEndEvenForWordsWiderThanTheBox) {
   const float narrow = WidthFor({"a b"});
   EXPECT_EQ(Lines{"a Enormousword b"}, text->BreakIntoPages("a Enormousword b", narrow, 100));
   EXPECT_EQ((Lines{"a", "Enormousword", "b"}), text->BreakIntoPages("a Enormousword b", narrow, line));
+}
+
+TEST_F(PagingTest, NoEmptyPagesEvenForABoxWithoutHeight) {
+  const float width = WidthFor({"aa bb"});
+  EXPECT_EQ((Lines{"aa", "bb", "cc"}), text->BreakIntoPages("aa bb cc", WidthFor({"aa"}), 0));
+  EXPECT_EQ((Lines{"aa bb", "cc."}), text->ExplodeText("aa bb cc.", width, 0));
+  const float tight = text->GetWidth("aa bb") + text->GetWidth(" ") / 2;
+  EXPECT_EQ((Lines{"aa bb"}), text->BreakIntoPages("aa bb ", tight, line)) << "a final blank that does not fit";
+  EXPECT_EQ((Lines{""}), text->BreakIntoPages("", width, line));
+}
+
+// 64 KB of short words and sentences, in a box that holds them all and in one that holds a few
+// lines: each a single pass over the text (the chunks of a text this long once took minutes).
+TEST_F(PagingTest, LongTextsPageInOnePass) {
+  std::string story;
+  for (int i = 0; story.size() < (64u << 10); ++i) story += i % 7 == 6 ? "end. " : "ab cd ";
+  const Lines whole = text->ExplodeText(story, 1e9f, 1e9f);
+  ASSERT_EQ(1u, whole.size());
+  EXPECT_EQ(story.substr(0, story.size() - 1), whole[0]);
+  EXPECT_EQ(1u, text->BreakIntoPages(story, 1e9f, 1e9f).size());
+
+  const float width = WidthFor({"ab cd ab cd end."});
+  const Lines chunks = text->ExplodeText(story, width, 3 * line);
+  ASSERT_GT(chunks.size(), 100u);
+  std::string joined;
+  for (const std::string& chunk : chunks) {
+    EXPECT_FALSE(chunk.empty());
+    EXPECT_EQ(1u, text->BreakIntoPages(chunk, width, 3 * line).size()) << chunk;
+    joined += chunk + " ";
+  }
+  auto words = [](const std::string& t) {
+    Lines w = Tamberin::ExplodeString(" ", t);
+    w.erase(std::remove(w.begin(), w.end(), ""), w.end());
+    return w;
+  };
+  EXPECT_EQ(words(story), words(joined)) << "every word once, in order";
+}
+
+// The paging as the text entity once did it, measuring each candidate line whole: the one-pass
+// paging gives the same pages and chunks wherever this gives no empty page.
+class LineByLinePaging {
+ public:
+  explicit LineByLinePaging(const CTextEntity& text) : text_(text) {}
+
+  Lines Pages(const std::string& text, float width, float height, float line) const {
+    const Lines words = Tamberin::ExplodeString(" ", text);
+    Lines pages, lines;
+    for (size_t i = 0; i < words.size();) {
+      std::string current;
+      while (i < words.size() && text_.GetWidth(current + " " + words[i]) < width)
+        current += (current.empty() ? "" : " ") + words[i++];
+      if (current.empty() && i < words.size()) current = words[i++];
+      if (height <= line * float(lines.size())) pages.push_back(Join(&lines));
+      lines.push_back(current);
+    }
+    pages.push_back(Join(&lines));
+    return pages;
+  }
+  Lines Chunks(const std::string& text, float width, float height, float line) const {
+    const Lines pieces = Tamberin::SplitBySeparators(text, {".", "!", "?", "..."});
+    Lines chunks;
+    std::string chunk;
+    for (size_t i = 0; i < pieces.size();) {
+      const Lines pages = Pages(chunk + pieces[i], width, height, line);
+      if (pages.size() < 2) {
+        chunk += pieces[i++];
+      } else if (chunk.empty()) {
+        chunks.insert(chunks.end(), pages.begin(), pages.end() - 1);
+        chunk = pages.back();
+        ++i;
+      } else {
+        chunks.push_back(chunk);
+        chunk.clear();
+      }
+    }
+    if (!chunk.empty())
+      for (const std::string& page : Pages(chunk, width, height, line)) chunks.push_back(page);
+    return chunks;
+  }
+
+ private:
+  static std::string Join(Lines* lines) {
+    std::string joined;
+    for (const std::string& l : *lines) joined += (&l == &lines->front() ? "" : " ") + l;
+    lines->clear();
+    return joined;
+  }
+  const CTextEntity& text_;
+};
+
+TEST_F(PagingTest, OnePassPagingAgreesWithTheLineByLineMeasure) {
+  const LineByLinePaging reference(*text);
+  const char* const words[] = {"a", "bb", "ccc.", "dd!", "e?", "f...", "g\nhh", "Enormousword", "", "x.y"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int compared = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string story;
+    for (uint32_t n = next(12); n > 0; --n) story += std::string(words[next(10)]) + (next(4) ? " " : "");
+    const float width = WidthFor({std::string(next(14) + 1, 'a')});
+    const float height = line * float(next(4));
+    const Lines pages = reference.Pages(story, width, height, line);
+    const Lines chunks = reference.Chunks(story, width, height, line);
+    const auto hasEmpty = [](const Lines& l) { return std::find(l.begin(), l.end(), "") != l.end(); };
+    SCOPED_TRACE("\"" + story + "\" " + std::to_string(width) + " x " + std::to_string(height));
+    if (hasEmpty(pages) && pages.size() > 1) continue;
+    EXPECT_EQ(pages, text->BreakIntoPages(story, width, height));
+    if (hasEmpty(chunks)) continue;
+    EXPECT_EQ(chunks, text->ExplodeText(story, width, height));
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
 }
 
 TEST_F(PagingTest, LongPieceBecomesOneChunkPerBox) {

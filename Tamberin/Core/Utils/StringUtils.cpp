@@ -79,13 +79,18 @@ std::vector<std::string> SplitBySeparators(const std::string& text, const std::v
   if (first == std::string::npos) return pieces;
   const std::string s = text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 
+  // Each separator's next place, searched again only once the cut has passed it: a separator
+  // that no longer occurs is not looked for over the rest of the text at every cut.
+  std::vector<size_t> next;
+  for (const std::string& separator : separators) next.push_back(separator.empty() ? std::string::npos : s.find(separator));
   size_t pos = 0;
   for (;;) {
     size_t best = std::string::npos;
     size_t bestLength = 0;
-    for (const std::string& separator : separators) {
-      if (separator.empty()) continue;
-      const size_t at = s.find(separator, pos);
+    for (size_t i = 0; i < separators.size(); ++i) {
+      const std::string& separator = separators[i];
+      if (next[i] != std::string::npos && next[i] < pos) next[i] = s.find(separator, pos);
+      const size_t at = next[i];
       if (at == std::string::npos) continue;
       if (at < best || (at == best && separator.size() > bestLength)) {
         best = at;
