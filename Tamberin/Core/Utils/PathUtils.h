@@ -16,7 +16,7 @@ std::string ExtractFileName(const std::string& path);
 std::string ExtractFilePath(const std::string& path);
 bool FileExists(const std::string& path);
 // Whether a resource name (relative to the program's folder, as the engine reads it) names a file
-// or folder on disk.
+// or folder on disk; a name holding a zero byte names none.
 bool ResourceFileExists(const std::string& name);
 // Native form, lower-cased: the key texture caches use.
 std::string ToLowerPath(const std::string& path);

@@ -121,6 +121,18 @@ TEST_F(CResourceManagerTest, FontsStayLoadedAndTheSystemFontNeedsNoFile) {
   EXPECT_EQ(font, manager->GetFont("fonts/sans16.fnt", false).Get());
 }
 
+// The engine would read such a name only up to the zero byte, as the name of another file.
+TEST_F(CResourceManagerTest, NamesHoldingAZeroByteAreRefused) {
+  WriteImage(TempPath("data/tex.png"), 2, 2);
+  std::filesystem::create_directories(TempPath("fonts"));
+  for (const char* file : {"sans16.fnt", "sans16.png"})
+    std::filesystem::copy_file(std::string(VELA_SOURCE_DIR) + "/tests/data/fonts/" + file, TempPath("fonts/") + file);
+  EXPECT_EQ(0u, manager->GetTexture(std::string("data/tex.png\0.png", 17), false).Get());
+  EXPECT_TRUE(manager->GetFont(std::string("fonts/sans16.fnt\0x", 18), false).IsEmpty());
+  EXPECT_NE(0u, manager->GetTexture("data/tex.png", false).Get()) << "the names without it load";
+  EXPECT_FALSE(manager->GetFont("fonts/sans16.fnt", false).IsEmpty());
+}
+
 TEST_F(CResourceManagerTest, TwoThreadsGettingAndLettingGoNeverLoseAHandedOutTexture) {
   WriteImage(TempPath("data/a.png"), 1, 1);
   WriteImage(TempPath("data/b.png"), 1, 1);
