@@ -31,7 +31,7 @@ tsan: deps
 	@cmake --build build/tsan -j$(JOBS) --target engine_tests platform_audio_tests framework_tests
 	build/tsan/tests/engine_tests --gtest_filter='FetchThreadsTest.*:SoundTest.*:ModuleTest.*'
 	build/tsan/tests/platform_audio_tests --gtest_filter='-*Fuzz*'
-	build/tsan/tests/framework_tests --gtest_filter='CResourceManagerTest.TwoThreads*:CResourcePreloadManagerTest.TheWorker*'
+	build/tsan/tests/framework_tests --gtest_filter='CResourceManagerTest.TwoThreads*:CResourceManagerTest.AWorkerLoads*:TextureLoadTest.APairLoadedAwayFromTheMainThread*:CResourcePreloadManagerTest.TheWorker*'
 
 bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null

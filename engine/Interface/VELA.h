@@ -85,6 +85,7 @@ class VELA {
   virtual bool Pack_Attach(const char* fileName, const char* password) = 0;
   virtual void Pack_Detach(const char* fileName) = 0;
   virtual void Pack_DetachAll() = 0;
+  // Valid until the calling thread's next call.
   virtual const char* Resource_FullPath(const char* name) = 0;
   virtual const char* Resource_ListFiles(const char* wildcard) = 0;
   virtual const char* Resource_ListFolders(const char* wildcard) = 0;

@@ -1,11 +1,14 @@
 #include "engine/Interface/VELA_Impl.h"
 
+#include <atomic>
 #include <cstdarg>
 
 namespace {
 
+// Made and deleted on the main thread; other threads (the texture preloader's worker) take and
+// give back references only while the main thread holds one, so the count alone is shared.
 VELA_Impl* g_engine = nullptr;
-int g_references = 0;
+std::atomic<int> g_references{0};
 
 }  // namespace
 

@@ -206,7 +206,6 @@ class VELA_Impl final : public VELA {
   bool active_ = false;
   bool quitPosted_ = false;
   std::string appFolder_;
-  std::string pathBuffer_;
 
   // Callbacks.
   velaCallback frameFunc_ = nullptr;

@@ -5,7 +5,7 @@
 #include "engine/Interface/velaRandom.h"
 
 void* VELA_Impl::Resource_Fetch(const char* name, uint32_t* size) {
-  // The disk path is the call's own: the shared path buffer belongs to Resource_FullPath callers.
+  // The disk path is the call's own: the path buffer belongs to Resource_FullPath callers.
   return resources_.Fetch(name, name ? velaFullPath(appFolder_, name) : std::string(), size);
 }
 
@@ -20,8 +20,10 @@ void VELA_Impl::Pack_Detach(const char* fileName) { resources_.Detach(velaFullPa
 void VELA_Impl::Pack_DetachAll() { resources_.DetachAll(); }
 
 const char* VELA_Impl::Resource_FullPath(const char* name) {
-  pathBuffer_ = velaFullPath(appFolder_, name);
-  return pathBuffer_.c_str();
+  // A buffer per thread: the texture preloader's worker resolves names while the main thread does.
+  thread_local std::string buffer;
+  buffer = velaFullPath(appFolder_, name);
+  return buffer.c_str();
 }
 
 const char* VELA_Impl::Resource_ListFiles(const char* wildcard) {

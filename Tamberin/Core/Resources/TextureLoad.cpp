@@ -4,6 +4,8 @@
 
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Utils/PathUtils.h"
+#include "engine/Images/velaDdsFile.h"
+#include "engine/Images/velaImageDecoder.h"
 #include "engine/Interface/velaEngineRef.h"
 
 namespace Tamberin {
@@ -17,6 +19,33 @@ const char* const kExtensions[] = {"png", "jpg", "rgb.jpg", "dds", "bmp", "dib",
 // position rounds up to 1.
 int SourceIndex(int size, float position) {
   return std::clamp(int(float(size) * position), 0, size - 1);
+}
+
+// The sides the decoder takes; the texture table refuses what the device cannot hold.
+constexpr int kMaxSide = 8192;
+
+// The file's bytes through the engine (packs first), decoded into 32-bit pixels.
+bool DecodeFile(VELA& vela, const std::string& file, velaImage* image) {
+  uint32_t size = 0;
+  void* bytes = vela.Resource_Fetch(file.c_str(), &size);
+  if (!bytes) return false;
+  const int32_t result = velaDecodeImage(static_cast<const uint8_t*>(bytes), size, kMaxSide, image);
+  vela.Resource_Discard(bytes);
+  return result == velaResultOk && !image->levels.empty() &&
+         image->levels[0].size() == size_t(image->width) * size_t(image->height) &&
+         (image->format == platform::PixelFormat::A8R8G8B8 || image->format == platform::PixelFormat::X8R8G8B8);
+}
+
+// The colour file with the alpha file's red channel as its alpha, made from decoded pixels (any
+// thread may load textures, but only the main thread may lock one); 0 when either file does not
+// decode.
+velaTexture LoadPair(VELA& vela, const std::string& colourFile, const std::string& alphaFile) {
+  velaImage colour;
+  velaImage alpha;
+  if (!DecodeFile(vela, colourFile, &colour) || !DecodeFile(vela, alphaFile, &alpha)) return 0;
+  MergeAlpha(colour, alpha);
+  const std::vector<uint8_t> file = velaEncodeDds(colour.levels[0].data(), colour.width, colour.height);
+  return vela.Texture_FromFile(reinterpret_cast<const char*>(file.data()), uint32_t(file.size()), false);
 }
 
 }  // namespace
@@ -51,39 +80,30 @@ velaTexture TextureLoad(const std::string& path, const std::string& alphaPath) {
     return 0;
   }
 
-  const velaTexture texture = vela->Texture_FromFile(file.c_str(), 0, false);
-  if (texture && usedExtension == "rgb.jpg") {
+  if (usedExtension == "rgb.jpg") {
     const std::string alphaFile = alphaPath.empty() ? folder + "/" + name + ".alpha.jpg" : alphaPath;
     if (ResourceFileExists(alphaFile)) {
-      if (const velaTexture alpha = vela->Texture_FromFile(alphaFile.c_str(), 0, false)) {
-        MergeAlphaTexture(texture, alpha);
-        vela->Texture_Delete(alpha);
-      }
+      if (const velaTexture merged = LoadPair(*vela.Get(), file, alphaFile)) return merged;
+      CGameLog::Instance().Warning("TextureLoad: \"" + file + "\" and its alpha \"" + alphaFile +
+                                   "\" do not decode as a pair: the colour is loaded alone");
     }
   }
-  return texture;
+  return vela->Texture_FromFile(file.c_str(), 0, false);
 }
 
-void MergeAlphaTexture(velaTexture colour, velaTexture alpha) {
-  velaEngineRef vela;
-  const int w1 = vela->Texture_Width(colour, false);
-  const int h1 = vela->Texture_Height(colour, false);
-  const int w2 = vela->Texture_Width(alpha, false);
-  const int h2 = vela->Texture_Height(alpha, false);
-  if (w1 <= 0 || h1 <= 0 || w2 <= 0 || h2 <= 0) return;
-  uint32_t* destination = vela->Texture_LockPixels(colour, false, 0, 0, 0, 0);
-  if (!destination) return;
-  const uint32_t* source = vela->Texture_LockPixels(alpha, true, 0, 0, 0, 0);
-  if (!source) {
-    vela->Texture_UnlockPixels(colour);
-    return;
-  }
+void MergeAlpha(velaImage& colour, const velaImage& alpha) {
+  const int w1 = colour.width;
+  const int h1 = colour.height;
+  const int w2 = alpha.width;
+  const int h2 = alpha.height;
+  if (w1 <= 0 || h1 <= 0 || w2 <= 0 || h2 <= 0 || colour.levels.empty() || alpha.levels.empty()) return;
+  const uint32_t* source = alpha.levels[0].data();
   const float du = 1.0f / float(w1);
   const float dv = 1.0f / float(h1);
   float v = 0.0f;
   for (int y = 0; y < h1; ++y) {
     const uint32_t* sourceRow = source + size_t(SourceIndex(h2, v)) * size_t(w2);
-    uint32_t* row = destination + size_t(y) * size_t(w1);
+    uint32_t* row = colour.levels[0].data() + size_t(y) * size_t(w1);
     float u = 0.0f;
     for (int x = 0; x < w1; ++x) {
       const uint32_t red = (sourceRow[SourceIndex(w2, u)] >> 16) & 0xFF;
@@ -92,8 +112,7 @@ void MergeAlphaTexture(velaTexture colour, velaTexture alpha) {
     }
     v += dv;
   }
-  vela->Texture_UnlockPixels(alpha);
-  vela->Texture_UnlockPixels(colour);
+  colour.format = platform::PixelFormat::A8R8G8B8;
 }
 
 }  // namespace Tamberin

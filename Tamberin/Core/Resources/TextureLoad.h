@@ -1,11 +1,13 @@
 // Texture files by name: a name without extension is completed by probing the known image
 // extensions, and a colour JPEG with a greyscale companion ("name.rgb.jpg" and "name.alpha.jpg")
 // becomes one texture with an alpha channel. Names are resource names, found where the engine
-// loads them from. No state is kept; the resource manager serialises the calls.
+// loads them from. No state is kept; the resource manager serialises the calls, which may come
+// from the texture preloader's worker.
 #pragma once
 
 #include <string>
 
+#include "engine/Images/velaImage.h"
 #include "engine/Interface/velaTypes.h"
 
 namespace Tamberin {
@@ -18,9 +20,8 @@ velaTexture TextureLoad(const std::string& path, const std::string& alphaPath);
 bool FindTextureFile(const std::string& folder, const std::string& name, std::string* foundPath,
                      std::string* foundExtension);
 
-// Puts the alpha texture's red channel, scaled by nearest sample to the colour texture's size,
-// into the colour texture's alpha channel. A texture that cannot be locked leaves the colour
-// texture as it was.
-void MergeAlphaTexture(velaTexture colour, velaTexture alpha);
+// Puts the alpha image's red channel, scaled by nearest sample to the colour image's size, into
+// the colour image's alpha channel. Both hold 32-bit pixels in their first level.
+void MergeAlpha(velaImage& colour, const velaImage& alpha);
 
 }  // namespace Tamberin

@@ -310,20 +310,21 @@ void CConsole::BlockExecution(lua_State* L) {
   std::string source = "?";
   if (lua_getstack(L, 1, &caller) && lua_getinfo(L, "Sl", &caller)) source = caller.source;
   AddLine("Script execution blocked at " + source + " line: " + std::to_string(caller.currentline) + ". Continue?");
+  // A block already waiting (this call came from inside its loop) still waits after this one.
+  const bool outerBlocked = blocked_;
   blocked_ = true;
   Show();
 
   velaEngineRef vela;
   CConsole* const outer = blocking_;
   blocking_ = this;
-  savedFrame_ = vela->State_GetFunc(velaFunc_Frame);
+  const velaCallback saved = vela->State_GetFunc(velaFunc_Frame);
   vela->State_SetFunc(velaFunc_Frame, &BlockedFrame);
   vela->System_Start();
-  if (blocked_) {
-    // The loop ended without a "y" (the program is quitting): the script goes on all the same.
-    vela->State_SetFunc(velaFunc_Frame, savedFrame_);
-    blocked_ = false;
-  }
+  // Ended by a "y", or by the program quitting (the script goes on all the same): either way the
+  // frame function this call found comes back.
+  vela->State_SetFunc(velaFunc_Frame, saved);
+  blocked_ = outerBlocked;
   blocking_ = outer;
 }
 
@@ -331,9 +332,7 @@ bool CConsole::BlockedFrame() {
   CConsole* const console = blocking_;
   velaEngineRef vela;
   console->Update(vela->Timer_FrameDelta());
-  if (console->blocked_) return false;
-  vela->State_SetFunc(velaFunc_Frame, console->savedFrame_);
-  return true;
+  return !console->blocked_;
 }
 
 void ConsoleLog(const std::string& text) { CConsole::Instance()->AddLine(text); }

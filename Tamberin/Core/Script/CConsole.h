@@ -92,7 +92,6 @@ class CConsole : public CElement {
   uint32_t height_ = 100;
   std::string historyFile_;
   CScriptManager* host_;
-  velaCallback savedFrame_ = nullptr;
   // The console whose BlockExecution runs the engine's loop.
   static CConsole* blocking_;
 };

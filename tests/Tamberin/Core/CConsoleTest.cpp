@@ -253,4 +253,48 @@ TEST_F(CConsoleBlockTest, OnlyYUnblocksAndTheFrameFunctionComesBack) {
   EXPECT_EQ("Script execution blocked at @" + script + " line: 2. Continue?", console.GetOutput().front());
 }
 
+TEST_F(CConsoleBlockTest, ANestedBlockOnTheSameConsoleWaitsForItsOwnYAndGivesTheFrameFunctionBack) {
+  Initiate();
+  OnFrame([] { return true; });
+  const velaCallback outer = vela->State_GetFunc(velaFunc_Frame);
+  CConsole console("", nullptr);
+  Tamberin::CScriptManager& host = *Tamberin::CScriptManager::Instance();
+  host.SetGlobal("Console", &console);
+  auto answerY = [&] {
+    window->PostKey(platform::WindowMessageType::KeyDown, 'Y', false, 'y');
+    window->PostKey(platform::WindowMessageType::KeyDown, platform::VK_RETURN, false, 13);
+  };
+  int renders = 0;
+  bool nested = false;
+  bool outerStillBlocked = false;
+  OnRender([&] {
+    ++renders;
+    if (renders == 2 && !nested) {
+      // Something the frame runs blocks again while the first block waits.
+      nested = true;
+      host.DoString("Console:BlockExecution()");
+      outerStillBlocked = console.IsBlocked();
+      answerY();
+    } else if (renders == 4) {
+      answerY();
+    }
+    return false;
+  });
+  const std::string script = files / "twice.lua";
+  std::ofstream(script) << "stage = 'before'\nConsole:BlockExecution()\nstage = 'after'\n";
+  host.DoFile(script);
+
+  ASSERT_EQ(outer, vela->State_GetFunc(velaFunc_Frame)) << "no blocked frame function is left behind";
+  EXPECT_TRUE(nested);
+  EXPECT_TRUE(outerStillBlocked) << "the inner 'y' ends the inner block only";
+  EXPECT_FALSE(console.IsBlocked());
+  host.DoString("stageText = stage");
+  lua_State* L = host.GetState();
+  lua_getglobal(L, "stageText");
+  EXPECT_STREQ("after", lua_tostring(L, -1));
+  lua_pop(L, 1);
+  OnRender([] { return false; });
+  vela->System_Start();  // a frame after the blocks runs the program's own frame function
+}
+
 }  // namespace

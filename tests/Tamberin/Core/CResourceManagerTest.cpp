@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "../../engine/EngineFixture.h"
 #include "EngineLogs.h"
@@ -150,6 +153,62 @@ TEST_F(CResourceManagerTest, TwoThreadsGettingAndLettingGoNeverLoseAHandedOutTex
   worker.join();
   EXPECT_EQ(0, lost.load());
   EXPECT_EQ(0u, manager->TextureCount());
+}
+
+TEST_F(CResourceManagerTest, AWorkerLoadsTexturesWhileTheMainThreadDrawsAndResolvesPaths) {
+  // What the texture preloader's worker does, beside a main thread that keeps drawing, counting
+  // engine references and resolving names through the engine's one path call.
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "data/t" + std::to_string(i);
+    if (i % 3) {
+      WriteImage(TempPath(name + ".png"), 4, 4, 0xFF204060);
+    } else {
+      WriteImage(TempPath(name + ".rgb.jpg"), 4, 4, 0xFF204060);
+      WriteImage(TempPath(name + ".alpha.jpg"), 2, 2, 0xFF800000);
+    }
+    names.push_back(name);
+  }
+  std::mutex mutex;
+  std::vector<velaTexture> loaded;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (const std::string& name : names) {
+      const velaTexture texture = manager->GetTexture(name, true).Get();
+      std::lock_guard<std::mutex> lock(mutex);
+      loaded.push_back(texture);
+    }
+    done = true;
+  });
+
+  const std::string expected = std::string(vela->Resource_FullPath(nullptr)) + "main/path.png";
+  int mismatches = 0;
+  while (!done) {
+    const velaEngineRef reference;
+    if (expected != reference->Resource_FullPath("main/path.png")) ++mismatches;
+    velaTexture latest = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!loaded.empty()) latest = loaded.back();
+    }
+    ASSERT_TRUE(vela->Gfx_BeginScene(0));
+    velaTexturedQuad quad{};
+    quad.tex = latest;
+    vela->Gfx_DrawQuad(&quad);
+    vela->Gfx_FinishScene();
+  }
+  worker.join();
+  EXPECT_EQ(0, mismatches) << "the worker's paths never show through the main thread's";
+  ASSERT_EQ(names.size(), loaded.size());
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_NE(0u, loaded[i]);
+    const uint32_t* pixels = vela->Texture_LockPixels(loaded[i], true, 0, 0, 0, 0);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_EQ(i % 3 ? 0xFF204060u : 0x80204060u, pixels[0]) << "a pair keeps its alpha";
+    vela->Texture_UnlockPixels(loaded[i]);
+  }
+  for (const std::string& name : names) manager->ReleaseTexture(name);
 }
 
 }  // namespace

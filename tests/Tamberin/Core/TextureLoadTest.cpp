@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "../../engine/EngineFixture.h"
 #include "EngineLogs.h"
 #include "Tamberin/Core/Log/CGameLog.h"
@@ -11,7 +14,7 @@
 
 namespace {
 
-using Tamberin::MergeAlphaTexture;
+using Tamberin::MergeAlpha;
 using Tamberin::TextureLoad;
 using testsupport::WriteImage;
 
@@ -107,31 +110,35 @@ TEST_F(TextureLoadTest, APairGetsTheAlphaImagesRedChannelByNearestSample) {
   EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(TextureLoadTest, MergingAnySizesStaysInsideBothImages) {
-  for (const auto& sizes : std::vector<std::vector<int>>{{1, 1, 5, 3}, {5, 3, 1, 1}, {7, 5, 3, 9}, {3, 9, 7, 5}}) {
-    SCOPED_TRACE(testing::Message() << sizes[0] << "x" << sizes[1] << " over " << sizes[2] << "x" << sizes[3]);
-    const velaTexture colour = vela->Texture_New(sizes[0], sizes[1]);
-    const velaTexture alpha = vela->Texture_New(sizes[2], sizes[3]);
-    uint32_t* pixels = vela->Texture_LockPixels(alpha, false, 0, 0, 0, 0);
-    ASSERT_NE(nullptr, pixels);
-    std::fill(pixels, pixels + sizes[2] * sizes[3], 0xFF990000);
-    vela->Texture_UnlockPixels(alpha);
-    MergeAlphaTexture(colour, alpha);
-    for (uint32_t pixel : Pixels(colour)) EXPECT_EQ(0x99000000u, pixel);
-    vela->Texture_Delete(colour);
-    vela->Texture_Delete(alpha);
-  }
+TEST_F(TextureLoadTest, APairLoadedAwayFromTheMainThreadKeepsItsAlpha) {
+  // The texture preloader's worker loads this way; the main thread uploads at first use.
+  WriteImage(TempPath("data/far.rgb.jpg"), 2, 1, {0xFF102030, 0xFF405060});
+  WriteImage(TempPath("data/far.alpha.jpg"), 2, 1, {0xFF7F0000, 0xFF010000});
+  velaTexture loaded = 0;
+  std::thread worker([&] { loaded = Load("data/far"); });
+  worker.join();
+  ASSERT_NE(0u, loaded);
+  EXPECT_EQ((std::vector<uint32_t>{0x7F102030, 0x01405060}), Pixels(loaded));
+  EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(TextureLoadTest, ATextureThatCannotBeLockedLeavesTheColourAsItWas) {
-  const velaTexture colour = vela->Texture_New(2, 2);
-  const velaTarget target = vela->Target_New(2, 2, false);
-  MergeAlphaTexture(colour, vela->Target_Texture(target));  // render targets cannot be locked
-  EXPECT_EQ(std::vector<uint32_t>(4, 0u), Pixels(colour)) << "unchanged, and not left locked";
-  MergeAlphaTexture(vela->Target_Texture(target), colour);
-  EXPECT_EQ(std::vector<uint32_t>(4, 0u), Pixels(colour)) << "the alpha texture is not left locked";
-  vela->Target_Delete(target);
-  vela->Texture_Delete(colour);
+TEST(MergeAlphaTest, AnySizesStayInsideBothImages) {
+  auto image = [](int width, int height, uint32_t pixel) {
+    velaImage made;
+    made.width = width;
+    made.height = height;
+    made.format = platform::PixelFormat::X8R8G8B8;
+    made.levels.push_back(velaImageLevel::Allocate(size_t(width) * size_t(height)));
+    std::fill(made.levels[0].begin(), made.levels[0].end(), pixel);
+    return made;
+  };
+  for (const auto& sizes : std::vector<std::vector<int>>{{1, 1, 5, 3}, {5, 3, 1, 1}, {7, 5, 3, 9}, {3, 9, 7, 5}}) {
+    SCOPED_TRACE(testing::Message() << sizes[0] << "x" << sizes[1] << " over " << sizes[2] << "x" << sizes[3]);
+    velaImage colour = image(sizes[0], sizes[1], 0xFF123456);
+    MergeAlpha(colour, image(sizes[2], sizes[3], 0xFF990000));
+    for (uint32_t pixel : colour.levels[0]) EXPECT_EQ(0x99123456u, pixel);
+    EXPECT_EQ(platform::PixelFormat::A8R8G8B8, colour.format);
+  }
 }
 
 TEST_F(TextureLoadTest, ANameThatFindsNothingWritesOneErrorEntry) {
