@@ -107,9 +107,9 @@ void CGUIControl::ProcessMouse() {
   CEngine* engine = CEntity::GetEngine();
   if (!engine) return;
   VELA* vela = engine->GetVela();
-  // The position the engine holds for this frame, as the engine object reads it.
-  float x = 0.0f, y = 0.0f;
-  vela->Input_ReadMouse(&x, &y);
+  // The engine object's copy: the mouse holder moves it at once when a script moves the holder.
+  const float x = engine->GetMouseX();
+  const float y = engine->GetMouseY();
 
   if (HitTest(x, y)) {
     // By index, re-reading the size: the calls below may reach Lua, which may make or destroy

@@ -48,8 +48,9 @@ void CGUIEntity::ProcessMouse() {
   CEngine* engine = GetEngine();
   if (!engine) return;
   VELA* vela = engine->GetVela();
-  float x = 0.0f, y = 0.0f;
-  vela->Input_ReadMouse(&x, &y);
+  // The engine object's copy, as the GUI controls read it.
+  const float x = engine->GetMouseX();
+  const float y = engine->GetMouseY();
 
   if (HitTest(x, y)) {
     const std::vector<CGUIEntity*>& entities = Entities();

@@ -59,10 +59,7 @@ void CListboxEntity::AddItem(const std::string& text, int32_t value) {
 void CListboxEntity::RemoveItem(int32_t index) {
   if (index < 0 || index >= GetItemCount()) return;
   items_.erase(items_.begin() + index);
-  if (selected_ == index)
-    selected_ = -1;
-  else if (selected_ > index)
-    --selected_;
+  if (selected_ == index) selected_ = -1;
 }
 
 void CListboxEntity::Clear() {
@@ -94,9 +91,7 @@ void CListboxEntity::SetSelectedIndex(int32_t index) {
 void CListboxEntity::OnLeftMouseButton(bool down) {
   CEngine* engine = GetEngine();
   if (engine && itemHeight_ > 0.0f) {
-    float x = 0.0f, y = 0.0f;
-    engine->GetVela()->Input_ReadMouse(&x, &y);
-    const double row = std::trunc(double(y - GetRect().y1) / itemHeight_ + firstVisible_);
+    const double row = std::trunc(double(engine->GetMouseY() - GetRect().y1) / itemHeight_ + firstVisible_);
     // Out of the 32-bit range is no row at all.
     if (row >= 0.0 && row < double(GetItemCount())) selected_ = int32_t(row);
   }
@@ -108,7 +103,6 @@ void CListboxEntity::Render() {
   CEngine* engine = GetEngine();
   if (!engine) return;
   velaFont* font = CatalogFont(*this, fontName_);
-  const uint32_t savedColor = font ? font->GetTextColor() : 0;
   if (font) font->SetTextColor(WithOpacity(0xFFFFFFFF, GetScrOpacity()));
 
   const velaRect& rect = GetRect();
@@ -127,7 +121,7 @@ void CListboxEntity::Render() {
     if (font) font->DrawText(sx, sy - height / 2.0f - 7.0f + itemHeight_ * row + 3.0f, VELATEXT_CENTER,
                              items_[size_t(i)]->text.c_str());
   }
-  if (font) font->SetTextColor(savedColor);
+  if (font) font->SetTextColor(0xFFFFFFFF);
 }
 
 }  // namespace OrrinFramework

@@ -40,7 +40,7 @@ class CListboxEntity : public CGUIEntity {
   void SetSelectionColor(uint32_t color) { selectionColor_ = color; }
   // An empty text adds nothing.
   void AddItem(const std::string& text, int32_t value);
-  // A later selection moves with its item.
+  // A later selection keeps its index, which then names the next item (or none).
   void RemoveItem(int32_t index);
   void Clear();
   int32_t GetItemCount() const { return int32_t(items_.size()); }
@@ -52,7 +52,7 @@ class CListboxEntity : public CGUIEntity {
   // Out of range changes nothing.
   void SetSelectedIndex(int32_t index);
   int32_t GetSelectedIndex() const { return selected_; }
-  // Null when nothing in the list is selected.
+  // Null when nothing in the list is selected, also when removals left the index past the end.
   ListboxItem* GetSelectedItem() const { return GetItem(selected_); }
   void SetFirstVisible(int32_t index) { firstVisible_ = index; }
   int32_t GetFirstVisible() const { return firstVisible_; }

@@ -26,10 +26,12 @@ void CAnimationEffectorEx::PlayAt(float delay) {
   delayPending_ = true;
   if (!GetParent()) return;
   PrepareKeys();
+  // The start values show at once; the life-time window waits for the first update after the
+  // delay.
   if (GetMode() & kBackwards)
-    SetToFinish();
+    CAnimationEffector::SetToFinish();
   else
-    SetToStart();
+    CAnimationEffector::SetToStart();
   Go();
 }
 

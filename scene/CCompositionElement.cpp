@@ -73,11 +73,10 @@ void CCompositionElement::SetBlendColor(uint32_t color) {
 
 void CCompositionElement::Update(float dt) {
   const bool synchronised = frameSync_ && texture_ && !(texture_->GetMode() & ANIM_LOOP);
-  const bool wasVisible = elementVisible_;
-  if (wasVisible && texture_ && !synchronised) texture_->Advance(dt);
+  if (elementVisible_ && texture_ && !synchronised) texture_->Advance(dt);
   UpdateEffector(dt);
-  // Also in the update that leaves the window, so the frame it ends on is the edge's.
-  if ((wasVisible || elementVisible_) && synchronised) SyncFrame();
+  // The effector's window may just have hidden the element: then its frame stays.
+  if (elementVisible_ && synchronised) SyncFrame();
 }
 
 void CCompositionElement::UpdateEffector(float dt) {

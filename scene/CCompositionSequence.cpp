@@ -37,9 +37,9 @@ bool CCompositionSequence::Holds(const CCompositionElement* element) const {
 bool CCompositionSequence::AddElement(CCompositionElement* element) {
   if (!element) return false;
   OrrinFramework::EntityManager* manager = GetManager();
-  const auto* sequence = dynamic_cast<const CCompositionSequence*>(element);
+  auto* sequence = dynamic_cast<CCompositionSequence*>(element);
   const char* refusal = nullptr;
-  if (manager && manager->Owns(element))
+  if (manager && manager->HasJoined(element))
     refusal = "the entity manager already owns it";
   else if (element == this || (sequence && sequence->Holds(this)))
     refusal = "it holds this sequence";
@@ -48,9 +48,14 @@ bool CCompositionSequence::AddElement(CCompositionElement* element) {
                                  GetName() + "\": " + refusal + ".");
     return false;
   }
-  if (manager) manager->Unkeep(element);
+  // One still waiting to join the manager is taken out of its hands.
+  if (manager) {
+    manager->RemovePending(element);
+    manager->Unkeep(element);
+  }
+  if (sequence) sequence->registered_ = false;
   elements_.emplace_back(element);
-  // A sequence the manager drew before it was held leaves the render list.
+  // A sequence that entered the render list while pending leaves it.
   element->UpdateRenderList();
   return true;
 }
@@ -115,7 +120,7 @@ void CCompositionSequence::SetTransformDirty(bool dirty) {
 }
 
 void CCompositionSequence::SetVisible(bool visible) {
-  if (IsNested())
+  if (GetParentElement())
     CCompositionElement::SetVisible(visible);
   else
     CEntity::SetVisible(visible);

@@ -32,12 +32,14 @@ class CCompositionSequence : public CCompositionElement, public OrrinFramework::
   void OnAttached() override;
   bool IsDrawnByManager() const override { return registered_; }
   void SetTransformDirty(bool dirty) override;
+  // Nested under a parent element: the element's own visibility; otherwise the entity's flag.
   void SetVisible(bool visible) override;
   void Rewind(float time) override;
   void Reset(bool toEnd) override;
 
-  // Refused with a warning: an entity the entity manager owns, the sequence itself, or a sequence
-  // that holds this one.
+  // Takes an element still pending in the entity manager out of its hands. Refused with a
+  // warning: an entity that has joined the manager, the sequence itself, or a sequence that holds
+  // this one.
   bool AddElement(CCompositionElement* element);
   void RemoveElement(CCompositionElement* element);
   CCompositionElement* GetElementByName(const std::string& name) const;
@@ -75,7 +77,6 @@ class CCompositionSequence : public CCompositionElement, public OrrinFramework::
   void SetEndAction(const std::string& methodName, const luabind::object& object);
 
  private:
-  bool IsNested() const { return GetParentElement() || GetRefCount() > 0; }
   void ResolveParentInfo();
   void ExtendElementDurations();
   void RunEndAction();

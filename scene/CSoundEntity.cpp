@@ -37,8 +37,9 @@ void CSoundEntity::PauseSound() {
 void CSoundEntity::SetVolume(float volume) {
   if (volume == volume_) return;
   volume_ = std::clamp(volume, 0.001f, 0.999f);
-  // The track's own volume: the sound volume is applied once, by the track.
-  if (track_) track_->SetVolume(volume_);
+  // The track applies the sound volume again when it plays, so it counts twice here.
+  Tamberin::CAudioManager* audio = GetEngine() ? GetEngine()->GetAudioManager() : nullptr;
+  if (track_ && audio) track_->SetVolume(volume_ * audio->GetSoundVolume());
 }
 
 bool CSoundEntity::IsPlaying() const { return track_ && track_->GetStream() && track_->GetStream()->isPlaying(); }

@@ -25,7 +25,8 @@ class CSoundEntity : public CEntity {
   void StopSound();
   void PauseSound();
   void SetCyclic(bool cyclic) { cyclic_ = cyclic; }
-  // Kept within [0.001, 0.999]; the manager's sound volume applies on top of it.
+  // Kept within [0.001, 0.999]; the track gets it times the manager's sound volume, and the track
+  // applies that sound volume once more when it plays.
   void SetVolume(float volume);
   bool IsPlaying() const;
   void SetFading(bool fading);

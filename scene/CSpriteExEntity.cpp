@@ -26,9 +26,10 @@ void CSpriteExEntity::SetHotSpot(float x, float y) {
 velaRect CSpriteExEntity::GetTextureRect() const {
   const velaSprite* sprite = GetSprite();
   if (!sprite) return velaRect();
-  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-  sprite->GetTextureRect(&x, &y, &w, &h);
-  return velaRect(x, y, w, h);
+  // Position and size, not corners, in a rectangle whose empty flag stays set.
+  velaRect rect;
+  sprite->GetTextureRect(&rect.x1, &rect.y1, &rect.x2, &rect.y2);
+  return rect;
 }
 
 void CSpriteExEntity::SetTextureRect(const velaRect& rect) {

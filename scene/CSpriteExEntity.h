@@ -23,7 +23,7 @@ class CSpriteExEntity : public OrrinFramework::CSpriteEntity {
   void SetColor(const std::string& color);
   uint32_t GetColor() const { return drawColor_; }
   void SetHotSpot(float x, float y);
-  // x, y, width and height in the four fields; empty without a sprite.
+  // x, y, width and height in the four fields, with the empty flag set; zeros without a sprite.
   velaRect GetTextureRect() const;
   void SetTextureRect(const velaRect& rect);
 

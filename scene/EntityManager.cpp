@@ -58,17 +58,9 @@ void EntityManager::Unkeep(CEntity* entity) { EraseFirst(kept_, entity); }
 
 bool EntityManager::Owns(CEntity* entity) const { return Contains(pending_, entity) || Contains(entities_, entity); }
 
-void EntityManager::Update(float dt) {
-  // Dead entities leave the active stack together, so no dead one becomes the top on the way.
-  CEntity* const top = GetActiveEntity();
-  for (size_t i = 0; i < activeStack_.size();) {
-    if (activeStack_[i]->IsAlive())
-      ++i;
-    else
-      EraseFromActiveStack(activeStack_[i]);
-  }
-  ActivateTopUnless(top);
+bool EntityManager::HasJoined(CEntity* entity) const { return Contains(entities_, entity); }
 
+void EntityManager::Update(float dt) {
   for (size_t i = 0; i < entities_.size();) {
     CEntity* entity = entities_[i];
     if (entity && entity->IsAlive()) {
@@ -77,6 +69,7 @@ void EntityManager::Update(float dt) {
     }
     entities_.erase(entities_.begin() + i);
     if (!entity) continue;
+    LeaveActiveStack(entity);
     if (entity->inRenderList_) RemoveFromRenderList(entity);
     delete entity;
   }
@@ -130,7 +123,7 @@ bool EntityManager::RenderOrderLess(const CEntity* a, const CEntity* b) {
 }
 
 void EntityManager::PushActiveEntity(CEntity* entity) {
-  if (!entity || !entity->IsAlive() || entity == GetActiveEntity()) return;
+  if (!entity || !entity->IsAlive()) return;
   if (CEntity* top = GetActiveEntity()) top->Deactivate();
   activeStack_.push_back(entity);
   entity->Activate();
@@ -141,11 +134,10 @@ void EntityManager::RemoveActiveEntity(CEntity* entity) {
   entity->Deactivate();
   if (activeStack_.back() == entity) {
     activeStack_.pop_back();
-    if (!activeStack_.empty()) activeStack_.back()->Activate();
+    ActivateTop();
     return;
   }
   EraseFirst(activeStack_, entity);
-  CollapseNeighbours();
 }
 
 CEntity* EntityManager::GetActiveEntity() const { return activeStack_.empty() ? nullptr : activeStack_.back(); }
@@ -166,27 +158,28 @@ void EntityManager::DestroyByName(const std::string& path) {
 }
 
 void EntityManager::Forget(CEntity* entity) {
-  CEntity* const top = GetActiveEntity();
-  EraseFromActiveStack(entity);
-  ActivateTopUnless(top);
+  LeaveActiveStack(entity);
   RemoveFromRenderList(entity);
   std::replace(entities_.begin(), entities_.end(), entity, static_cast<CEntity*>(nullptr));
   EraseFirst(pending_, entity);
   EraseFirst(kept_, entity);
 }
 
-void EntityManager::EraseFromActiveStack(CEntity* entity) {
-  activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), entity), activeStack_.end());
-  CollapseNeighbours();
+void EntityManager::LeaveActiveStack(CEntity* entity) {
+  // Each place it holds, so a pushed-twice entity leaves no pointer behind.
+  while (!activeStack_.empty() && Contains(activeStack_, entity)) {
+    if (activeStack_.back() == entity) {
+      activeStack_.pop_back();
+      ActivateTop();
+    } else {
+      EraseFirst(activeStack_, entity);
+    }
+  }
 }
 
-void EntityManager::CollapseNeighbours() {
-  activeStack_.erase(std::unique(activeStack_.begin(), activeStack_.end()), activeStack_.end());
-}
-
-void EntityManager::ActivateTopUnless(CEntity* previousTop) {
+void EntityManager::ActivateTop() {
   CEntity* top = GetActiveEntity();
-  if (top && top != previousTop) top->Activate();
+  if (top && top->IsAlive()) top->Activate();
 }
 
 }  // namespace OrrinFramework

@@ -30,6 +30,7 @@ class EntityManager : public IEntityManager {
   void Unkeep(CEntity* entity);
   // Registered: pending or joined.
   bool Owns(CEntity* entity) const;
+  bool HasJoined(CEntity* entity) const;
   // Deletes the dead, updates the running, lets the pending join.
   void Update(float dt) override;
   void Render() override;
@@ -42,9 +43,11 @@ class EntityManager : public IEntityManager {
   static bool RenderOrderLess(const CEntity* a, const CEntity* b);
   void RaiseResort() { resort_ = true; }
 
-  // The new top gets Activate, the old one Deactivate. A dead entity, or the top itself again,
-  // is not pushed.
+  // The new top gets Activate, the old one Deactivate. A dead entity is not pushed; the top
+  // itself may be pushed again.
   void PushActiveEntity(CEntity* entity);
+  // The entity gets Deactivate, even when not on the stack; the top is popped and the one beneath
+  // activated, another leaves its first place silently.
   void RemoveActiveEntity(CEntity* entity);
   // Null when the stack is empty.
   CEntity* GetActiveEntity() const;
@@ -59,12 +62,11 @@ class EntityManager : public IEntityManager {
 
   // A deleted entity leaves every list, whoever deleted it.
   void Forget(CEntity* entity);
-  // Erases every occurrence. The caller activates.
-  void EraseFromActiveStack(CEntity* entity);
-  // Equal neighbours left behind by an erasure are one entity: keep one.
-  void CollapseNeighbours();
-  // Activates the top when it is no longer the given one.
-  void ActivateTopUnless(CEntity* previousTop);
+  // For a deleted entity: where it is the top it is popped and the one beneath activated; other
+  // places go silently. It gets no Deactivate.
+  void LeaveActiveStack(CEntity* entity);
+  // A dead top is never activated: it leaves at the next update.
+  void ActivateTop();
 
   // Joined entities; a slot is null from the deletion of its entity outside the manager's
   // deletion phase until that phase compacts the list.

@@ -282,6 +282,16 @@ TEST_F(ClickTest, ActionsThatChangeTheControlListRunClean) {
   EXPECT_EQ(50u, CGUIControl::GetControls().size());
 }
 
+TEST_F(CGUIControlTest, TheMouseIsWhereTheEngineObjectHasIt) {
+  JournalControl* a = Control("a");
+  MouseMove(10, 10);
+  Frame();
+  TakeJournal();
+  engine->SetMousePosition(120, 120);  // as the mouse holder does when a script moves it
+  a->ProcessMouse();
+  EXPECT_EQ((Lines{"a over 1"}), TakeJournal()) << "not the engine's own copy, still at (10, 10)";
+}
+
 TEST_F(CGUIControlTest, RectangleIsInclusiveAndFollowsThePosition) {
   JournalControl* point = Control("p", 0, 0, 0);
   EXPECT_TRUE(point->HitTest(0, 0));

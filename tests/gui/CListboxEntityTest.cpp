@@ -99,6 +99,13 @@ TEST_F(CListboxEntityTest, RowsDrawnForTheHeight) {
   list->SetSelectedIndex(3);
   Frame();
   EXPECT_EQ(0u, Pixel(414, 420) & 0xFFFFFF) << "no bar for a row not drawn";
+
+  velaFont* font = engine->GetResourceCatalog()->FetchFont("Main");
+  ASSERT_NE(nullptr, font);
+  font->SetTextColor(0xFF00FF00);
+  list->SetOpacity(0.5f);
+  Frame();
+  EXPECT_EQ(0xFFFFFFFFu, font->GetTextColor()) << "drawing leaves the font white, whatever it was before";
 }
 
 TEST_F(CListboxEntityTest, ClicksSelectByRow) {
@@ -124,12 +131,22 @@ TEST_F(CListboxEntityTest, ClicksSelectByRow) {
   Click(500, 434);
   EXPECT_EQ(1u, listener.calls.size()) << "the bottom edge is outside";
 
+  Items(5);
+  list->SetFirstVisible(2);
+  list->SetSelectionColor(0xFF0000FF);
+  Click(500, 364);
+  EXPECT_EQ(3, list->GetSelectedIndex()) << "scrolled, rows count from the first visible one";
+  Frame();
+  EXPECT_EQ(0xFFu, Pixel(414, 361) & 0xFFFFFF) << "and the bar is in the row clicked";
+  list->SetFirstVisible(0);
+  listener.calls.clear();
+
   list->SetItemHeight(0);
   Items(3);
   list->SetSelectedIndex(2);
   Click(500, 340);
   EXPECT_EQ(2, list->GetSelectedIndex()) << "no rows without a height";
-  EXPECT_EQ(2u, listener.calls.size()) << "the listener is still told";
+  EXPECT_EQ(1u, listener.calls.size()) << "the listener is still told";
   EXPECT_FALSE(Lit(334, 434));
 }
 
@@ -149,16 +166,20 @@ TEST_F(CListboxEntityTest, ItemBookkeeping) {
   list->SetSelectedIndex(7);
   EXPECT_EQ(2, list->GetSelectedIndex());
   list->RemoveItem(0);
-  EXPECT_EQ(1, list->GetSelectedIndex()) << "the selection moves with its item";
-  EXPECT_EQ("c", list->GetSelectedItem()->text);
+  EXPECT_EQ(2, list->GetSelectedIndex()) << "a row above the selection goes: the index stays";
+  EXPECT_EQ("d", list->GetSelectedItem()->text) << "and names the next item";
   list->RemoveItem(5);
   EXPECT_EQ(3, list->GetItemCount());
-  list->RemoveItem(1);
+  list->RemoveItem(2);
   EXPECT_EQ(-1, list->GetSelectedIndex());
   EXPECT_EQ(nullptr, list->GetSelectedItem());
   list->SetSelectedIndex(1);
+  list->RemoveItem(0);
+  EXPECT_EQ(1, list->GetSelectedIndex());
+  EXPECT_EQ(nullptr, list->GetSelectedItem()) << "an index left past the end selects nothing";
+  list->SetSelectedIndex(0);
   list->Clear();
-  EXPECT_EQ(nullptr, list->GetSelectedItem());
+  EXPECT_EQ(-1, list->GetSelectedIndex());
 }
 
 TEST_F(CListboxEntityTest, RectangleIsHalfOpenAndFollowsThePosition) {
@@ -209,6 +230,18 @@ TEST_F(CListboxEntityTest, TheUpperEntityHasTheMouseButLeavesTheOthersAlone) {
   // The new winner leaves the other's mouse-over alone; the other gives it up in its own update.
   EXPECT_EQ((Lines{"high over", "low over", "low down", "low up", "high out"}), journal);
   EXPECT_FALSE(high->IsMouseOverFlag());
+}
+
+TEST_F(CListboxEntityTest, TheMouseIsWhereTheEngineObjectHasIt) {
+  list->SetItemHeight(25);
+  Items(5);
+  MouseMove(10, 10);
+  Frame();
+  engine->SetMousePosition(500, 364);  // as the mouse holder does when a script moves it
+  list->ProcessMouse();
+  EXPECT_TRUE(list->IsMouseOverFlag()) << "not the engine's own copy, still at (10, 10)";
+  list->OnLeftMouseButton(true);
+  EXPECT_EQ(1, list->GetSelectedIndex()) << "the row under the engine object's mouse";
 }
 
 }  // namespace

@@ -44,6 +44,14 @@ TEST_F(CAnimationEffectorTest, InterpolatesOrStepsBetweenKeys) {
   EXPECT_EQ((std::vector<float>{0, 0, 0, 100}), Run(4, 0.25f));
 }
 
+TEST_F(CAnimationEffectorTest, InterpolatesOnEachSegmentFromItsOwnKeys) {
+  effector.SetKey(CAnimationEffector::kX, 0, 0);
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.SetKey(CAnimationEffector::kX, 2, 0);
+  effector.Play();
+  EXPECT_EQ((std::vector<float>{25, 50, 75, 100, 75, 50, 25, 0}), Run(8, 0.25f));
+}
+
 TEST_F(CAnimationEffectorTest, MovesOneKeyPerUpdateThenEndsPaused) {
   effector.SetKey(CAnimationEffector::kX, 0, 0);
   effector.SetKey(CAnimationEffector::kX, 0.5f, 50);
@@ -117,6 +125,61 @@ TEST_F(CAnimationEffectorTest, BackwardsPlayStartsAtTheEnd) {
   Run(4, 0.25f);
   EXPECT_EQ(0, parent.GetOpacity());
   EXPECT_TRUE(effector.IsPaused());
+}
+
+TEST_F(CAnimationEffectorTest, ResumeGoesOnFromWhereTheTrackStood) {
+  effector.SetKey(CAnimationEffector::kX, 0, 0);
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.SetKey(CAnimationEffector::kX, 2, 0);
+  effector.Play();
+  Run(6, 0.25f);
+  effector.Stop();
+  effector.Resume();
+  EXPECT_FALSE(effector.IsPaused());
+  EXPECT_EQ(1.5f, effector.GetCurrentTime());
+  EXPECT_FLOAT_EQ(40, Run(1, 0.1f)[0]) << "time 1.6 on the second segment: time and key index kept";
+}
+
+TEST_F(CAnimationEffectorTest, EraseAllKeysStartsEveryChannelAfreshButKeepsTheDuration) {
+  effector.SetKey(CAnimationEffector::kX, 0, 0);
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.SetKey(CAnimationEffector::kOpacity, 2, 0.5f);
+  effector.Play();
+  Run(6, 0.25f);
+  effector.EraseAllKeys();
+  for (int channel = 1; channel <= 7; ++channel) EXPECT_TRUE(effector.GetKeys(channel).empty()) << channel;
+  EXPECT_EQ(2, effector.GetAnimationTime());
+  effector.SetKey(CAnimationEffector::kX, 0, 10);
+  effector.SetKey(CAnimationEffector::kX, 4, 50);
+  effector.SetCurrentTime(1);
+  effector.Resume();
+  EXPECT_EQ(30, Run(1, 1.0f)[0]) << "the new track is met from its first key";
+}
+
+TEST_F(CAnimationEffectorTest, SetToStartAndSetToFinishPlaceEveryChannelAndPause) {
+  effector.SetKey(CAnimationEffector::kX, 0, 10);
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.SetKey(CAnimationEffector::kX, 2, 30);
+  effector.SetKey(CAnimationEffector::kOpacity, 0.5f, 0.2f);
+  effector.SetKey(CAnimationEffector::kOpacity, 1.5f, 0.8f);
+  effector.Play();
+  Run(3, 0.25f);
+
+  effector.SetToFinish();
+  EXPECT_TRUE(effector.IsPaused());
+  EXPECT_EQ(2, effector.GetCurrentTime());
+  EXPECT_EQ((std::pair{30.0f, 0.8f}), (std::pair{parent.GetX(), parent.GetOpacity()}));
+  effector.SetMode(CAnimationEffector::kBackwards);
+  effector.Resume();
+  EXPECT_EQ(47.5f, Run(1, 0.25f)[0]) << "going backwards, x meets its last key first";
+
+  effector.SetToStart();
+  EXPECT_TRUE(effector.IsPaused());
+  EXPECT_EQ(0, effector.GetCurrentTime());
+  EXPECT_EQ((std::pair{10.0f, 0.2f}), (std::pair{parent.GetX(), parent.GetOpacity()}));
+  effector.SetMode(CAnimationEffector::kOnce);
+  effector.Resume();
+  EXPECT_EQ(32.5f, Run(1, 0.25f)[0]) << "going forwards, x meets its first key first";
 }
 
 TEST_F(CAnimationEffectorTest, ChannelsOutsideTheRangeAreIgnored) {

@@ -60,10 +60,14 @@ TEST_F(CCompositionElementTest, SynchronisedFramesFollowTheLifeTimeWindow) {
     bool backwards;
     float time;
     int frame;
-  } cases[] = {{false, 0.5f, 0}, {false, 2.0f, 4}, {false, 3.0f, 7}, {true, 2.0f, 4}, {true, 0.5f, 7}};
+  } cases[] = {{false, 0.5f, 0}, {false, 2.0f, 4}, {false, 3.0f, 7}, {false, 2.5f, 6},
+               {false, 3.5f, 6},  // the window hid the element: its frame stays
+               {true, 0.5f, 7},   // hidden from the start: the frame the mode set
+               {true, 2.0f, 4}};
   for (bool backwards : {false, true}) {
     CCompositionElement* element = Strip(backwards);
     element->GetEffector()->SetLifeTime(1.0f, 3.0f);
+    element->GetEffector()->SetAnimationTime(4.0f);  // so the track runs past the window
     element->SetFrameSynchronizationActive(true);
     for (const auto& c : cases) {
       if (c.backwards != backwards) continue;

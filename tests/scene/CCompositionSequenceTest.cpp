@@ -197,25 +197,34 @@ TEST_F(CCompositionSequenceTest, ElementsStayOutOfTheManagersLists) {
   EXPECT_TRUE(Manager().Owns(sequence));
 }
 
-TEST_F(CCompositionSequenceTest, AddElementRefusesWhatIsOwnedElsewhere) {
+TEST_F(CCompositionSequenceTest, AddElementAdoptsWhatIsPendingAndRefusesWhatJoined) {
+  CCompositionSequence* joined = Sequence("joined");
+  Step();
   CCompositionSequence* outer = Sequence("outer");
-  CCompositionSequence* registered = Sequence("registered");
+  CCompositionSequence* pending = Sequence("pending");
   CCompositionSequence* inner = Tamberin::CreateCompositionSequence();
   const struct {
     CCompositionElement* element;
     bool added;
-  } cases[] = {{registered, false}, {outer, false}, {inner, true}, {nullptr, false}};
+  } cases[] = {{joined, false}, {pending, true}, {outer, false}, {inner, true}, {nullptr, false}};
   for (const auto& c : cases) EXPECT_EQ(c.added, outer->AddElement(c.element));
+  EXPECT_FALSE(Manager().Owns(pending)) << "taken off the pending list";
   CCompositionSequence* second = Tamberin::CreateCompositionSequence();
   EXPECT_TRUE(second->AddElement(inner));
   EXPECT_FALSE(inner->AddElement(second)) << "a sequence cannot hold its holder";
   EXPECT_NE(std::string::npos, Log().find("the entity manager already owns it"));
   EXPECT_NE(std::string::npos, Log().find("it holds this sequence"));
 
+  const std::weak_ptr<const void> life = pending->GetLifeline().Watch();
   inner->AttachTo(root);
+  pending->AttachTo(root);
   Step();
-  EXPECT_FALSE(Manager().Owns(inner)) << "a held sequence never registers";
-  EXPECT_FALSE(inner->IsInRenderList());
+  for (CCompositionSequence* held : {inner, pending}) {
+    EXPECT_FALSE(Manager().Owns(held)) << "a held sequence never registers";
+    EXPECT_FALSE(held->IsInRenderList());
+  }
+  outer->RemoveElement(pending);
+  EXPECT_TRUE(life.expired()) << "the holder alone owned it";
 }
 
 TEST_F(CCompositionSequenceTest, NestedSequenceEndsInsideItsHolder) {
@@ -237,6 +246,22 @@ TEST_F(CCompositionSequenceTest, NestedSequenceEndsInsideItsHolder) {
   EXPECT_TRUE(life.expired()) << "the holder lets go of a destroyed element";
   Steps(2, 0.25f);
   EXPECT_EQ(1, ends);
+}
+
+TEST_F(CCompositionSequenceTest, SetVisibleIsTheElementsOwnOnlyUnderAParentElement) {
+  CCompositionSequence* outer = Sequence("outer");
+  CCompositionSequence* inner = Tamberin::CreateCompositionSequence();
+  ASSERT_TRUE(outer->AddElement(inner));
+  CCompositionElement* anchor = Element("anchor", kRed, 100, 100);
+  ASSERT_TRUE(outer->AddElement(anchor));
+  inner->SetVisible(false);
+  EXPECT_FALSE(inner->IsVisible()) << "held but not under a parent element: the entity's flag";
+  EXPECT_TRUE(inner->IsElementVisible());
+  inner->SetVisible(true);
+  inner->SetParentElement(anchor);
+  inner->SetVisible(false);
+  EXPECT_FALSE(inner->IsElementVisible()) << "under a parent element: the element's own";
+  EXPECT_TRUE(inner->IsVisible());
 }
 
 TEST_F(CCompositionSequenceTest, UnattachedCompositionsGoWithTheManager) {

@@ -145,6 +145,22 @@ TEST(CEntityTest, ScreenSettersUseTheParentsOwnScale) {
   EXPECT_EQ(2.0f, child.GetScaleY());
 }
 
+TEST(CEntityTest, ScreenSettersTakeEachAxisFromItsOwnParentScale) {
+  CEntity parent, child;
+  child.AttachTo(&parent);
+  parent.SetXY(100, 50);
+  parent.SetScaleX(2);
+  parent.SetScaleY(4);
+  child.SetScrX(130);
+  child.SetScrY(80);
+  EXPECT_EQ((std::pair{15.0f, 7.5f}), (std::pair{child.GetX(), child.GetY()}));
+  child.SetScrXY(130, 80);
+  EXPECT_EQ((std::pair{65.0f - 200.0f, 20.0f - 200.0f}), (std::pair{child.GetX(), child.GetY()}));
+  child.SetScrScaleX(8);
+  child.SetScrScaleY(8);
+  EXPECT_EQ((std::pair{4.0f, 2.0f}), (std::pair{child.GetScaleX(), child.GetScaleY()}));
+}
+
 TEST(CEntityTest, PositionAndScaleSettersNotifyTheWholeSubtree) {
   struct Case {
     const char* what;

@@ -73,10 +73,12 @@ TEST_F(EffectorSceneTest, DelayAndLifeTimeWindow) {
   window->AttachTo(shown);
   window->SetLifeTime(1, 2);
   EXPECT_EQ(2, window->GetAnimationTime());
-  window->PlayAt(0);
   Frame(0);
-  EXPECT_FALSE(shown->IsVisible()) << "PlayAt applies the window at once";
-  for (auto [dt, visible] : {std::pair{0.5f, false}, {0.5f, true}, {1.0f, true}}) {
+  window->PlayAt(0.5f);
+  EXPECT_TRUE(shown->IsVisible()) << "the window waits for the delay";
+  window->Update(0.25f);
+  EXPECT_TRUE(shown->IsVisible());
+  for (auto [dt, visible] : {std::pair{0.25f, false}, {0.75f, true}, {1.0f, true}}) {
     window->Update(dt);
     EXPECT_EQ(visible, shown->IsVisible()) << window->GetCurrentTime();
     EXPECT_EQ(visible, shown->IsInRenderList());

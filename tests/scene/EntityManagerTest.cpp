@@ -179,7 +179,7 @@ TEST_F(EntityManagerTest, AnEntityDeletedByItsHolderLeavesTheRenderListAndTheSta
   EXPECT_FALSE(parent->HasChilds());
 }
 
-TEST_F(EntityManagerTest, TheActiveStackActivatesItsTopAndNeverKeepsTheDead) {
+TEST_F(EntityManagerTest, TheActiveStackActivatesItsTopAndNeverTheDead) {
   ProbeEntity* a = Make("a");
   ProbeEntity* b = Make("b");
   ProbeEntity* c = Make("c");
@@ -191,12 +191,13 @@ TEST_F(EntityManagerTest, TheActiveStackActivatesItsTopAndNeverKeepsTheDead) {
   Manager().PushActiveEntity(a);
   Manager().PushActiveEntity(b);
   Manager().PushActiveEntity(b);
-  EXPECT_EQ((Journal{"activate a", "deactivate a", "activate b"}), journal) << "the top again is not pushed";
+  EXPECT_EQ((Journal{"activate a", "deactivate a", "activate b", "deactivate b", "activate b"}), journal)
+      << "the top pushed again is deactivated and activated";
 
   journal.clear();
   b->Destroy();
   EXPECT_EQ((Journal{"activate a", "delete b", "update a", "update c", "render a", "render c"}), Step())
-      << "a destroyed top is popped without Deactivate and the one beneath activated";
+      << "a destroyed top is popped without Deactivate, both of its places, and the one beneath activated";
 
   journal.clear();
   Manager().PushActiveEntity(c);
@@ -208,14 +209,47 @@ TEST_F(EntityManagerTest, TheActiveStackActivatesItsTopAndNeverKeepsTheDead) {
 
   journal.clear();
   Manager().RemoveActiveEntity(a);
-  EXPECT_EQ((Journal{"deactivate a"}), journal) << "the two a's that met became one: the stack is now empty";
-  EXPECT_EQ(nullptr, Manager().GetActiveEntity());
+  EXPECT_EQ((Journal{"deactivate a", "activate a"}), journal) << "the a beneath becomes the top";
+  EXPECT_EQ(a, Manager().GetActiveEntity());
+  Manager().RemoveActiveEntity(c);
+  EXPECT_EQ((Journal{"deactivate a", "activate a", "deactivate c"}), journal)
+      << "Deactivate reaches an entity that is not on the stack";
+  EXPECT_EQ(a, Manager().GetActiveEntity());
 
   journal.clear();
   c->Destroy();
   Manager().PushActiveEntity(c);
   EXPECT_TRUE(journal.empty()) << "a dead entity is not pushed";
-  EXPECT_EQ(nullptr, Manager().GetActiveEntity());
+  EXPECT_EQ(a, Manager().GetActiveEntity());
+}
+
+TEST_F(EntityManagerTest, ADeadEntityBeneathTheTopLeavesSilentlyAndIsNeverActivated) {
+  ProbeEntity* a = Make("a");
+  ProbeEntity* b = Make("b");
+  ProbeEntity* c = Make("c");
+  Step();
+  Manager().PushActiveEntity(a);
+  Manager().PushActiveEntity(b);
+  Manager().PushActiveEntity(c);
+  journal.clear();
+  b->Destroy();
+  Manager().RemoveActiveEntity(c);
+  EXPECT_EQ((Journal{"deactivate c"}), journal) << "the dead one beneath is not activated";
+  EXPECT_EQ(b, Manager().GetActiveEntity());
+  journal.clear();
+  EXPECT_EQ((Journal{"activate a", "delete b", "update a", "update c", "render a", "render c"}), Step())
+      << "at the update it leaves and the live one beneath is activated";
+
+  Manager().PushActiveEntity(c);
+  Manager().PushActiveEntity(b = Make("b2"));
+  Step();
+  journal.clear();
+  c->Destroy();
+  EXPECT_EQ((Journal{"delete c", "update a", "update b2", "render a", "render b2"}), Step())
+      << "a dead entity in the middle leaves with no calls";
+  EXPECT_EQ(b, Manager().GetActiveEntity());
+  Manager().RemoveActiveEntity(b);
+  EXPECT_EQ(a, Manager().GetActiveEntity());
 }
 
 TEST_F(EntityManagerTest, FindByNameMatchesTheFullDottedName) {

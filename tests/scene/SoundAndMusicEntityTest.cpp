@@ -152,7 +152,7 @@ TEST_F(SoundAndMusicEntityTest, VolumesAreClampedAndTheSameVolumeTwiceIsOneChang
   CSoundEntity* sound = Joined(new CSoundEntity("beep"));
   OrrinFramework::CSoundTrack* track = engine->GetAudioManager()->FindSound("beep");
   sound->SetVolume(0.5f);
-  EXPECT_EQ(0.5f, track->GetVolume()) << "the entity's volume alone; the track adds the sound volume";
+  EXPECT_EQ(0.5f, track->GetVolume()) << "times the sound volume, 1";
   track->SetVolume(0.3f);
   sound->SetVolume(0.5f);
   EXPECT_EQ(0.3f, track->GetVolume()) << "the same volume again is no change";
@@ -194,7 +194,7 @@ TEST_F(SoundAndMusicEntityTest, DestroyingStopsTheTracksAndAFadingMusicAtOnce) {
   EXPECT_TRUE(engine->GetAudioManager()->HasSound("beep")) << "the tracks stay loaded";
 }
 
-TEST_F(SoundAndMusicEntityTest, TheSoundVolumeIsHeardOnce) {
+TEST_F(SoundAndMusicEntityTest, TheSoundVolumeActsTwiceOnASoundEntity) {
   auto speakers = platform::OpenAlLoopbackDevice::Open(kRate);
   ASSERT_NE(nullptr, speakers);
   const std::string tone = folder / "tone.wav";
@@ -206,11 +206,12 @@ TEST_F(SoundAndMusicEntityTest, TheSoundVolumeIsHeardOnce) {
   manager->SetSoundVolume(0.5f);
   CSoundEntity* sound = Joined(new CSoundEntity("tone"));
   sound->SetVolume(0.999f);
+  EXPECT_EQ(0.999f * 0.5f, manager->FindSound("tone")->GetVolume()) << "once by the entity";
   sound->PlaySound(false);
   manager->Update(0.0f);
   const std::vector<float> heard = testsupport::RenderFed(*speakers, kRate / 2);
-  // 0.999 x the top fade level 0.999 x 0.5, floored to hundredths.
-  const float expected = 0.49f * 0.5f / std::sqrt(2.0f);
+  // The track's 0.4995 x the top fade level 0.999 x 0.5 again, floored to hundredths.
+  const float expected = 0.24f * 0.5f / std::sqrt(2.0f);
   EXPECT_NEAR(expected, testsupport::Rms(heard, 0, 2048, kRate / 2), expected * 0.1f);
   sound->Destroy();
   Frame();

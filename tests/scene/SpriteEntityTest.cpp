@@ -135,6 +135,11 @@ TEST_F(SpriteEntityTest, ScriptsSetColoursAndTextureRectangles) {
   EXPECT_EQ(0x80FF0000u, sprite->GetColor());
   EXPECT_EQ((Lines{"0 0 0 0", "0 0 100 60", "10 5 20 30"}), Recorded());
   EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
+
+  velaRect rect = sprite->GetTextureRect();
+  rect.IncludePoint(3, 4);
+  EXPECT_EQ((std::vector<float>{3, 4, 3, 4}), (std::vector<float>{rect.x1, rect.y1, rect.x2, rect.y2}))
+      << "the rectangle comes with its empty flag set: the first point included replaces it";
 }
 
 TEST_F(SpriteEntityTest, TextureRectanglesScrollWithWrapAround) {

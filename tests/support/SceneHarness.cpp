@@ -79,7 +79,13 @@ void SceneHarness::TearDown() {
 }
 
 void SceneHarness::Frame(float dt) {
-  g_frame = [this, dt] { Manager().Update(dt); };
+  g_frame = [this, dt] {
+    // As the engine object's frame: its copy of the mouse first, then the entities.
+    float x = 0.0f, y = 0.0f;
+    vela->Input_ReadMouse(&x, &y);
+    engine->SetMousePosition(x, y);
+    Manager().Update(dt);
+  };
   ASSERT_TRUE(vela->System_Start());
   g_frame = nullptr;
   engine->RenderCallback();

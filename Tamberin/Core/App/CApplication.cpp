@@ -83,7 +83,11 @@ bool CApplication::StartApplication() {
   return true;
 }
 
-void CApplication::Run() { mainRunLoop_->Run(); }
+void CApplication::Run() {
+  // 0: from the clock, so each run plays differently.
+  vela_->Random_SetSeed(0);
+  mainRunLoop_->Run();
+}
 
 void CApplication::RunLoopStep(CRunLoop* loop, float) { EngineFrameStep(*this, *loop); }
 

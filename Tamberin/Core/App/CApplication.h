@@ -41,7 +41,8 @@ class CApplication : public OrrinFramework::CEngine,
   // Starts the engine, then the render context, the window-fit check, the two switch callbacks
   // and the texture preloader; false (with nothing of that made) when the engine cannot start.
   virtual bool StartApplication();
-  // Runs the main loop until the quit flag stops it.
+  // Seeds the engine's random numbers from the clock, then runs the main loop until the quit flag
+  // stops it.
   void Run();
 
   bool Update(float dt) override;

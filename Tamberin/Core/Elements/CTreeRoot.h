@@ -10,6 +10,9 @@
 namespace Tamberin {
 
 template <class T>
+class CTreeLeave;
+
+template <class T>
 class CTreeRoot : public virtual CRefCounter {
  public:
   using ChildList = std::list<CPointer<T>>;
@@ -31,6 +34,17 @@ class CTreeRoot : public virtual CRefCounter {
     for (auto it = children_.begin(); it != children_.end(); ++it) {
       if (it->Get() != child) continue;
       child->SetParent(nullptr);
+      children_.erase(it);
+      return;
+    }
+  }
+
+  // For a child deleted by its owner while still listed: its entry goes without a release, which
+  // would delete it twice.
+  void ForgetDyingChild(const CTreeLeave<T>* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+      if (static_cast<const CTreeLeave<T>*>(it->Get()) != child) continue;
+      it->Abandon();
       children_.erase(it);
       return;
     }

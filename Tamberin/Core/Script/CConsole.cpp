@@ -110,9 +110,8 @@ CConsole* CConsole::Instance() {
   console->SetVisible(false);
   // Published before any Lua runs: an error reported from here finds this console.
   host->SetGlobal("Console", console.Get());
-  // Scripts without commands need not define it; a missing one would be reported in front of
-  // the error that made the console.
-  if (GlobalIsFunction(*host, "RegisterConsoleCommands")) host->CallFunction("RegisterConsoleCommands");
+  // Scripts that lack it get the error of a failed call, reported into this console.
+  host->CallFunction("RegisterConsoleCommands");
   return console.Get();
 }
 

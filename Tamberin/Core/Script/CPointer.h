@@ -24,6 +24,9 @@ class CPointer {
   T* operator->() const { return object_; }
   T& operator*() const { return *object_; }
   explicit operator bool() const { return object_ != nullptr; }
+  // Lets go without giving the reference back: only for an object whose destructor is already
+  // running, which a release would delete a second time.
+  void Abandon() { object_ = nullptr; }
 
  private:
   static void Acquire(T* object) {

@@ -126,7 +126,19 @@ void CScriptManager::CallFunction(const std::string& name) {
 template <class... Args>
 std::string CScriptManager::CallForString(const std::string& name, const Args&... arguments) {
   std::string result;
-  Protected([&](lua_State* L) { result = luabind::call_function<std::string>(L, name.c_str(), arguments...); });
+  Protected([&](lua_State* L) {
+    const luabind::object value = luabind::call_function<luabind::object>(L, name.c_str(), arguments...);
+    if (luabind::type(value) != LUA_TNUMBER) {
+      result = luabind::object_cast<std::string>(value);  // anything else but a string fails here
+      return;
+    }
+    // A number comes back as Lua writes it.
+    value.push(L);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    result.assign(text, length);
+    lua_pop(L, 1);
+  });
   return result;
 }
 

@@ -309,6 +309,22 @@ TEST_F(CApplicationTest, TheMainLoopRunsTheElementTreeUntilTheQuitFlag) {
       << "frozen ones are not updated, hidden ones not drawn, drawn by z, equal z keeps its order";
 }
 
+TEST_F(CApplicationTest, TheMainLoopStartsFromAClockSeed) {
+  Start(1920, 1080, true);
+  ASSERT_TRUE(started);
+  const auto draws = [&] {
+    std::vector<int> numbers;
+    for (int i = 0; i < 4; ++i) numbers.push_back(vela->Random_NextInt(0, 1000000));
+    return numbers;
+  };
+  clock->Set(4242);
+  vela->Random_SetSeed(4242);
+  const std::vector<int> seededByClock = draws();
+  vela->Random_SetSeed(7);
+  app->Run();
+  EXPECT_EQ(seededByClock, draws()) << "the seed is the clock's milliseconds when the loop starts";
+}
+
 TEST_F(CApplicationTest, OnlyPlainWebAddressesAreOpened) {
   Start(1920, 1080, true);
   struct Case {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -206,6 +208,22 @@ TEST(CConsoleInstance, PublishedBeforeItsCommandsAreRegistered) {
   console->HandleChar('s');
   console->HandleKey(KeyDown(platform::VK_TAB));
   EXPECT_EQ("spawn ", console->GetInput()) << "the command registered before the error counts";
+}
+
+// In a process of its own, where the console is made for the first time.
+TEST(CConsoleInstanceDeathTest, RegisterConsoleCommandsIsCalledEvenWhenNoScriptDefinesIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testsupport::TempFolder folder;
+  EXPECT_EXIT(
+      {
+        Tamberin::CGameLog::Instance().SetPath(folder / "Log.html");
+        const CConsole* console = CConsole::Instance();
+        const bool reported = console->IsVisible() && !console->GetOutput().empty();
+        std::filesystem::remove_all(folder.Path());
+        _exit(reported ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "")
+      << "the failed call is reported into the new console, which shows";
 }
 
 // The console blocks a script of the process's host while the engine's loop runs nested.

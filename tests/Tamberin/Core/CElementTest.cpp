@@ -133,4 +133,16 @@ TEST(CElementTest, TheParentsListKeepsChildrenAliveUntilItLetsThemGo) {
   root = nullptr;  // the root goes first and cuts its children loose, releasing them
 }
 
+TEST(CElementTest, AChildItsOwnerDeletesLeavesItsParentsList) {
+  CPointer<Probe> root(new Probe(nullptr, "root"));
+  Probe* first = new Probe(nullptr, "first");
+  Probe* doomed = new Probe(nullptr, "doomed");
+  root->AddChild(first);
+  root->AddChild(doomed);
+  delete doomed;
+  ASSERT_EQ(1u, root->GetChildren().size());
+  EXPECT_EQ(first, root->GetChildren().front().Get());
+  root->Render(1);  // ASan reports a use of the deleted child, or its deletion twice
+}
+
 }  // namespace

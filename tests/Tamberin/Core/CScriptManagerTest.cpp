@@ -126,6 +126,16 @@ TEST_F(CScriptManagerTest, EachEntryCatchesEachKindOfFailure) {
   EXPECT_EQ("a", host->CallFunctionForString("Echo", "a"));
 }
 
+TEST_F(CScriptManagerTest, ANumberReturnedForAStringComesBackAsText) {
+  host->DoString("function Number(a, b) return tonumber(a) * (tonumber(b) or 1) end\n"
+                 "function Nothing() end");
+  EXPECT_EQ("42", host->CallFunctionForString("Number", "42"));
+  EXPECT_EQ("1.5", host->CallFunctionForString("Number", "3", "0.5"));
+  EXPECT_EQ("1e+20", host->CallFunctionForString("Number", "1e20"));
+  EXPECT_EQ("", host->CallFunctionForString("Nothing", "x")) << "no result is no text";
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
 TEST_F(CScriptManagerTest, ManyFailingCallsLeaveTheStackAndMemoryFlat) {
   host->DoString("function Fail(n) error('failure ' .. n) end");
   // Lua's tables (the string table, luabind's caches) settle at their sizes first.

@@ -76,8 +76,10 @@ TEST(XMLElementTest, AttributesKeepOrderAndDuplicates) {
 
 TEST(XMLElementTest, MarkupAndControlCharactersAreEscaped) {
   auto element = Element("E", "a<b>&c");
-  element->AddAttribute("v", "\"q\" 'a' \x01\t\n\x7f");
-  EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x7F;\">a&lt;b&gt;&amp;c</E>", element->GetString(""));
+  element->AddAttribute("v", "\"q\" 'a' \x01\t\n\x1f \x7e\x7f\x80");
+  EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x1F; ~&#x7F;\x80\">a&lt;b&gt;&amp;c</E>",
+            element->GetString(""))
+      << "the bytes below the space and DEL are references; the space, '~' and code page letters stay";
 }
 
 // Trees only the C++ interface can build: too deep to be written (the reader would refuse the
