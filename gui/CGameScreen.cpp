@@ -17,7 +17,12 @@ std::vector<CGameScreen*>& Screens() {
 
 }  // namespace
 
-CGameScreen::CGameScreen(const std::string& name) : CScreenEx(name) { Screens().push_back(this); }
+CGameScreen::CGameScreen(const std::string& name) : CScreenEx(name) {
+  Screens().push_back(this);
+  // Objects are registered on screens only: from the first one on, every dying object must
+  // leave them, on every screen, as a script may have registered it anywhere.
+  CGameObjectBase::SetDeathHook(&CGameScreen::ForgetObject);
+}
 
 CGameScreen::~CGameScreen() {
   Screens().erase(std::find(Screens().begin(), Screens().end(), this));

@@ -3,7 +3,6 @@
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CProgressBar.h"
 
 void BindCProgressBar() {

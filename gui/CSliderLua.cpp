@@ -2,7 +2,6 @@
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CSlider.h"
 
 void BindCSlider() {

@@ -4,7 +4,6 @@
 
 #include "Tamberin/Core/Script/CCheckedHandle.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "gui/CTextField.h"
 
 void BindCTextField() {

@@ -5,7 +5,6 @@
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CAnimation.h"
 #include "scene/AnimationFunctions.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "Tamberin/Core/Script/CRefCounter.h"
+#include "engine/Drawing/SAffineMatrix.h"
 #include "engine/Interface/velaTypes.h"
 #include "scene/CAnimation.h"
 #include "scene/CAnimationEffectorEx.h"
 #include "scene/CEntity.h"
-#include "scene/SAffineMatrix.h"
 
 namespace Tamberin {
 

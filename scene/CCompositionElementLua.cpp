@@ -5,7 +5,6 @@
 
 #include "Tamberin/Core/Script/CCheckedHandle.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CCompositionElement.h"
 
 void BindCCompositionElement() {

@@ -4,8 +4,8 @@
 
 #include "Tamberin/Core/App/CEngine.h"
 #include "Tamberin/Core/Log/CGameLog.h"
+#include "engine/Drawing/Geometry.h"
 #include "scene/EntityManager.h"
-#include "scene/Geometry.h"
 
 namespace OrrinFramework {
 

@@ -3,7 +3,6 @@
 #include <unordered_set>
 
 #include "Tamberin/Core/App/CEngine.h"
-#include "gui/CGameScreen.h"
 #include "scene/CParticleSystemEntity.h"
 #include "scene/DrawFaded.h"
 #include "scene/EntityManager.h"
@@ -25,6 +24,9 @@ CAnimation* Hold(CAnimation* animation) {
   HeldAnimations().insert(animation);
   return animation;
 }
+
+// Installed by the game screens.
+CGameObjectBase::DeathHook g_deathHook = nullptr;
 
 void Let(std::unique_ptr<CAnimation>& animation) {
   HeldAnimations().erase(animation.get());
@@ -50,10 +52,11 @@ CGameObjectBase::CGameObjectBase(const std::string& name, CAnimation* animation,
 
 CGameObjectBase::~CGameObjectBase() {
   ResetParticleSystem();
-  // Every entry, on every screen: a script may have registered the object anywhere.
-  CGameScreen::ForgetObject(this);
+  if (g_deathHook) g_deathHook(this);
   Let(animation_);
 }
+
+void CGameObjectBase::SetDeathHook(DeathHook hook) { g_deathHook = hook; }
 
 void CGameObjectBase::SetAnimation(const CAnimation* animation) {
   CAnimation* copy = animation ? new CAnimation(*animation) : nullptr;

@@ -50,6 +50,11 @@ class CGameObjectBase : public CAutoRegisterEntity, public OrrinFramework::CRend
   CGameScreen* GetScreen() const { return screen_; }
   void SetScreen(CGameScreen* screen) { screen_ = screen; }
 
+  // Called by every dying object, so that the registries of the layer above (the game screens,
+  // which install it) drop it.
+  using DeathHook = void (*)(const CGameObjectBase* object);
+  static void SetDeathHook(DeathHook hook);
+
  private:
   CGameScreen* screen_ = nullptr;
   std::unique_ptr<CAnimation> animation_;

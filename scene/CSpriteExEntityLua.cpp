@@ -3,7 +3,6 @@
 
 #include "Tamberin/Core/Script/CCheckedHandle.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "scene/CSpriteExEntity.h"
 
 void BindCSpriteExEntity() {

@@ -1,9 +1,9 @@
 // The pixel-exact overlap test of two game objects' frames.
 #include <cstdint>
 
+#include "engine/Drawing/SAffineMatrix.h"
 #include "engine/Interface/velaEngineRef.h"
 #include "scene/CGameObjectBase.h"
-#include "scene/SAffineMatrix.h"
 #include "scene/TruncInt32.h"
 
 namespace Tamberin {

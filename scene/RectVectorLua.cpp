@@ -5,7 +5,6 @@
 #include <luabind/return_reference_to_policy.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "engine/Drawing/velaRect.h"
 #include "engine/Drawing/velaVector.h"
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/Resources/velaStringTable.h"
 #include "engine/Drawing/velaWarpMesh.h"
 #include "scene/EntityManagerHook.h"
+#include "src/Bindings/LuaBinderOrder.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ class DemoEngine final : public OrrinFramework::CEngine {
 }  // namespace
 
 int main() {
+  Tamberin::QueueLuaBinders();
   VELA_Impl* vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
   // Run from a source tree, the content sits in the working folder rather than beside the program.
   if (!std::filesystem::exists(std::string(vela->Resource_FullPath("data"))))

@@ -4,7 +4,6 @@
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "Tamberin/Saving/CGameState.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Desktop/DesktopHelpers.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 
 void BindDesktopHelpers() {
   using Text = const std::string&;

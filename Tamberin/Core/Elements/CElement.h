@@ -7,7 +7,7 @@
 
 #include "Tamberin/Core/App/CResponder.h"
 #include "Tamberin/Core/Elements/CTreeBranch.h"
-#include "scene/SAffineMatrix.h"
+#include "engine/Drawing/SAffineMatrix.h"
 
 namespace Tamberin {
 

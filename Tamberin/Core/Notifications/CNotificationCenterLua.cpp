@@ -4,7 +4,6 @@
 
 #include "Tamberin/Core/Notifications/CNotificationCenterImpl.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 
 void BindCNotificationCenter() {
   using Tamberin::CNotification;

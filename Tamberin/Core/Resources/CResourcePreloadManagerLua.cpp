@@ -4,7 +4,6 @@
 
 #include "Tamberin/Core/Resources/CResourcePreloadManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 
 void BindCResourcePreloadManager() {
   using Tamberin::CResourcePreloadManager;

@@ -16,6 +16,7 @@
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Utils/StringUtils.h"
+#include "engine/Drawing/Geometry.h"
 #include "engine/Interface/VELA.h"
 #include "engine/Interface/velaEngineRef.h"
 #include "engine/Drawing/velaFont.h"
@@ -23,7 +24,6 @@
 #include "platform/Paths.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WholeFile.h"
-#include "scene/Geometry.h"
 
 namespace Tamberin {
 

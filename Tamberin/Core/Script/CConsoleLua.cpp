@@ -3,7 +3,6 @@
 
 #include "Tamberin/Core/Script/CConsole.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 
 namespace {
 

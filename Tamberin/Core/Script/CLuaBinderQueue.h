@@ -1,6 +1,6 @@
-// The work waiting for the next entry into Lua: the classes' binding functions (queued when the
-// script host is made, in the order of LuaBinderOrder.cpp) and deferred calls. Every entry of the
-// script host flushes it before touching the Lua state.
+// The work waiting for the next entry into Lua: the classes' binding functions (handed over in
+// order by the program, which links every layer, before its first entry into Lua) and deferred
+// calls. Every entry of the script host flushes it before touching the Lua state.
 #pragma once
 
 #include <functional>
@@ -30,7 +30,8 @@ class CLuaBinderQueue {
   std::vector<Callable> callables_;
 };
 
-// Posts a binding function to the process-wide queue; always true.
+// Posts a binding function to the process-wide queue; always true. The program hands its ordered
+// list of them over through this, one by one.
 bool RegisterLuaBinder(CLuaBinderQueue::Callable binder);
 
 }  // namespace Tamberin

@@ -8,7 +8,6 @@ extern "C" {
 #include "Tamberin/Core/Script/CConsole.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CLuaObjectHolder.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "Tamberin/Core/Log/LuaErrorMarkup.h"
 #include "platform/Paths.h"
 
@@ -54,8 +53,6 @@ std::string TextAt(lua_State* L, int index, size_t limit) {
 
 CScriptManager* CScriptManager::Instance() {
   static CScriptManager host(CLuaBinderQueue::Instance());
-  static const bool queued = (QueueLuaBinders(), true);
-  (void)queued;
   return &host;
 }
 

@@ -28,8 +28,9 @@ class CLuaObjectHolder;
 
 class CScriptManager {
  public:
-  // The process's host, made on first use with the listed binding functions queued; destroyed at
-  // exit. Making it does not flush the queue.
+  // The process's host over the process-wide queue, made on first use and destroyed at exit.
+  // Making it does not flush the queue: the classes are bound by what the program posted there
+  // before its first entry into Lua (RegisterLuaBinder).
   static CScriptManager* Instance();
   // The host that owns a state (any of its threads), or null.
   static CScriptManager* FromState(lua_State* L);

@@ -2,7 +2,6 @@
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
 #include "Tamberin/Core/Timer/Timer.h"
 
 void BindTimer() {

@@ -1,4 +1,4 @@
-#include "Tamberin/Core/Script/LuaBinderOrder.h"
+#include "src/Bindings/LuaBinderOrder.h"
 
 #include "Tamberin/Core/Script/CLuaBinderQueue.h"
 

@@ -1,4 +1,4 @@
-#include "scene/Geometry.h"
+#include "engine/Drawing/Geometry.h"
 
 #include <cmath>
 

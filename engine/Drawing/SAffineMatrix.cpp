@@ -1,6 +1,6 @@
-#include "scene/SAffineMatrix.h"
+#include "engine/Drawing/SAffineMatrix.h"
 
-#include "scene/Geometry.h"
+#include "engine/Drawing/Geometry.h"
 
 void Identity(SAffineMatrix& m) { m = SAffineMatrix(); }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "scene/SAffineMatrix.h"
+#include "engine/Drawing/SAffineMatrix.h"
 
 namespace {
 

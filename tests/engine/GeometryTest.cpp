@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawingFixture.h"
-#include "scene/Geometry.h"
+#include "engine/Drawing/Geometry.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 // the later one ("Timer": the class, then the game's function; "Console": the class, until the
 // console object takes the name).
 //
-// To add a class: define its binding function (declared below, global namespace) in the class's
-// Lua glue file beside it, then fill its slot in LuaBinderOrder.cpp with its address.
+// The list lives here, in the program that links every layer, so that no layer names the binding
+// functions of one above it. To add a class: define its binding function (declared below, global
+// namespace) in the class's Lua glue file beside it, then fill its slot in LuaBinderOrder.cpp with
+// its address.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +23,8 @@ inline constexpr std::size_t kLuaBinderCount = 49;
 // Every slot, pending ones included, in order.
 const SLuaBinder* LuaBinderOrder();
 
-// Queues the filled slots, in order, through RegisterLuaBinder; run once, when the process's
-// script host is made.
+// Queues the filled slots, in order, through RegisterLuaBinder; the program runs it once, at its
+// start, before its first entry into Lua.
 void QueueLuaBinders();
 
 }  // namespace Tamberin
