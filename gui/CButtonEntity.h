@@ -55,6 +55,10 @@ class CButtonEntity : public OrrinFramework::CGUIControl {
   velaSprite* GetSpriteUp() const { return spriteUp_.get(); }
   velaSprite* GetSpriteOver() const { return spriteOver_.get(); }
   velaSprite* GetSpriteDown() const { return spriteDown_.get(); }
+  // The held copies: a script's reference to a sprite watches its copy, which a setter replaces.
+  const std::shared_ptr<velaSprite>& SharedSpriteUp() const { return spriteUp_; }
+  const std::shared_ptr<velaSprite>& SharedSpriteOver() const { return spriteOver_; }
+  const std::shared_ptr<velaSprite>& SharedSpriteDown() const { return spriteDown_; }
 
   void SetTitle(const std::string& title);
   const std::string& GetTitle() const;

@@ -1,9 +1,10 @@
 // Lua glue of the engine's drawing classes: the sprite as "spr", the frame animation as
 // "Animation", the animation with its counted texture handle as "CAnimation", and the free
-// functions. Scripts never delete these objects: their makers own them.
-#include <luabind/adopt_policy.hpp>
+// functions. An animation made by "CreateAnimationByTextureName" belongs to the script until a game
+// object takes it over; the others belong to their makers.
 #include <luabind/luabind.hpp>
 
+#include "Tamberin/Core/Script/CCheckedHandle.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/CAnimation.h"
 #include "scene/AnimationFunctions.h"
@@ -11,6 +12,10 @@
 namespace {
 
 void SetFlip(velaSprite& sprite, bool x, bool y, bool hotSpot) { sprite.SetFlip(x, y, hotSpot); }
+
+Tamberin::CScriptOwned<Tamberin::CAnimation> CreateForScript(const std::string& name) {
+  return Tamberin::CScriptOwned<Tamberin::CAnimation>(Tamberin::CreateAnimationByTextureName(name));
+}
 
 }  // namespace
 
@@ -45,8 +50,6 @@ void BindAnimationClasses() {
            .def("ChangeTextureRect", &ChangeTextureRect)
            .def("SetTextureRect", &velaAnimation::SetTextureRect),
        class_<CAnimation, velaAnimation>("CAnimation"),
-       luabind::def("CreateAnimationByTextureName",
-                    static_cast<CAnimation* (*)(const std::string&)>(&CreateAnimationByTextureName),
-                    luabind::adopt(luabind::result)),
+       luabind::def("CreateAnimationByTextureName", &CreateForScript),
        luabind::def("SetSpriteColor", &SetSpriteColor), luabind::def("GetSpriteColorStr", &GetSpriteColorStr)];
 }

@@ -29,6 +29,7 @@ void CAnimEntity::ShareAnimation(velaAnimation* animation) { Take(animation, fal
 
 void CAnimEntity::Take(velaAnimation* animation, bool owned) {
   if (ownsAnimation_) delete animation_;
+  animationLife_.Renew();
   animation_ = animation;
   ownsAnimation_ = owned;
   color_ = restoreColor_ = animation->GetColor(0);

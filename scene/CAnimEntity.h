@@ -19,6 +19,9 @@ class CAnimEntity : public CEntity {
   void Render() override;
 
   velaAnimation* GetAnimation() const { return animation_; }
+  // Ends when the animation is replaced or the entity goes: a script's reference to the
+  // animation watches it.
+  const Tamberin::CLifeline& GetAnimationLifeline() const { return animationLife_; }
   // Plays an owned copy; its first corner's colour becomes the drawing and restore colour.
   void SetAnimationCopy(const velaAnimation& animation);
   // Plays the animation and deletes it with the entity.
@@ -34,6 +37,7 @@ class CAnimEntity : public CEntity {
 
   velaAnimation* animation_ = nullptr;
   bool ownsAnimation_ = false;
+  Tamberin::CLifeline animationLife_;
   uint32_t color_ = 0xFFFFFFFF;
   uint32_t restoreColor_ = 0xFFFFFFFF;
 };

@@ -1,5 +1,6 @@
 // Lua glue of CAnimExEntity: the class "AnimEntity" and the factory "CreateAnimationEntity". An
-// "AnimEntity()" made by a script belongs to the script object; the entity manager never holds it.
+// "AnimEntity()" made by a script belongs to the script object until the entity manager adopts it
+// (a screen's "AttachElement"); the script's reference is a checked handle from then on.
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CCheckedHandle.h"
@@ -7,12 +8,20 @@
 #include "engine/Drawing/velaAnimation.h"
 #include "scene/CAnimExEntity.h"
 
+namespace {
+
+Tamberin::CCheckedHandle<velaAnimation> GetAnimation(const Tamberin::CAnimExEntity& entity) {
+  return Tamberin::CCheckedHandle<velaAnimation>(entity.GetAnimation(), entity.GetAnimationLifeline().Watch());
+}
+
+}  // namespace
+
 void BindCAnimExEntity() {
   using luabind::class_;
   using OrrinFramework::CEntity;
   using Tamberin::CAnimExEntity;
   luabind::module(Tamberin::CScriptManager::Instance()->GetState())
-      [class_<CAnimExEntity, CEntity>("AnimEntity")
+      [class_<CAnimExEntity, CEntity, Tamberin::CScriptOwned<CAnimExEntity>>("AnimEntity")
            .def(luabind::constructor<>())
            .def("SetAnimRef", &CAnimExEntity::SetAnimRef)
            .def("SetHotSpot", &CAnimExEntity::SetHotSpot)
@@ -25,6 +34,6 @@ void BindCAnimExEntity() {
            .def("SetColor", &CAnimExEntity::SetColor)
            .def("SetBlendMode", &CAnimExEntity::SetBlendMode)
            .def("SetMode", &CAnimExEntity::SetMode)
-           .def("GetAnimation", &CAnimExEntity::GetAnimation),
+           .def("GetAnimation", &GetAnimation),
        luabind::def("CreateAnimationEntity", &Tamberin::CreateAnimationEntity)];
 }

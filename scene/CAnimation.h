@@ -1,11 +1,13 @@
 // A frame animation that keeps its texture loaded through a counted handle from the resource
-// manager for as long as it lives.
+// manager for as long as it lives. Its owners (game objects, composition elements) delete it, so
+// scripts hold it through checked handles.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "Tamberin/Core/Resources/CResourceManager.h"
+#include "Tamberin/Core/Script/CLifeline.h"
 #include "engine/Drawing/velaAnimation.h"
 
 namespace Tamberin {
@@ -15,8 +17,11 @@ class CAnimation : public velaAnimation {
   CAnimation(const CResourceManager::TexturePointer& texture, int frames, float fps, float x, float y, float w,
              float h);
 
+  const CLifeline& GetLifeline() const { return lifeline_; }
+
  private:
   CResourceManager::TexturePointer texture_;
+  CLifeline lifeline_;
 };
 
 // One frame of the whole image (not the padded surface), hot spot in the middle, from the process's

@@ -1,6 +1,6 @@
 // Lua glue of the key-frame effectors: "OrrinAnimationEffector" with its one method and the
 // scripts' "AnimationEffector" built on it. An "AnimationEffector()" made by a script belongs to
-// the script object; the entity manager never sees it.
+// the script object until the entity manager adopts it.
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CCheckedHandle.h"
@@ -28,7 +28,8 @@ void BindCAnimationEffector() {
   luabind::module(Tamberin::CScriptManager::Instance()->GetState())
       [class_<CAnimationEffector>("OrrinAnimationEffector")
            .def("SetAnimationTime", &CAnimationEffector::SetAnimationTime),
-       class_<CAnimationEffectorEx, CAnimationEffector>("AnimationEffector")
+       class_<CAnimationEffectorEx, CAnimationEffector, Tamberin::CScriptOwned<CAnimationEffectorEx>>(
+           "AnimationEffector")
            .def(luabind::constructor<>())
            .def("AttachTo", &AttachTo)
            .def("SetMode", &CAnimationEffector::SetMode)

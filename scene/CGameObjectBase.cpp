@@ -21,6 +21,8 @@ std::unordered_set<const CAnimation*>& HeldAnimations() {
 CAnimation* Hold(CAnimation* animation) {
   if (!animation) return nullptr;
   if (HeldAnimations().count(animation)) animation = new CAnimation(*animation);
+  // A script that made the animation gives it up here.
+  animation->GetLifeline().SetScriptOwned(false);
   HeldAnimations().insert(animation);
   return animation;
 }

@@ -14,6 +14,7 @@ CParticleSystemEntity::~CParticleSystemEntity() = default;
 void CParticleSystemEntity::LoadSystem(const std::string& file, std::shared_ptr<velaSprite> sprite) {
   // The old emitter goes before the new one reads its file.
   system_.reset();
+  systemLife_.Renew();
   system_ = std::make_unique<velaParticleSystem>(file.c_str(), std::move(sprite));
 }
 

@@ -32,9 +32,13 @@ class CParticleSystemEntity : public CEntity {
   void AffectedByOpacity(bool on) { affectedByOpacity_ = on; }
   // Null until a system is loaded.
   velaParticleSystem* GetParticleSystem() const { return system_.get(); }
+  // Ends when the emitter is replaced or the entity goes: a script's reference to the emitter
+  // watches it.
+  const Tamberin::CLifeline& GetParticleSystemLifeline() const { return systemLife_; }
 
  private:
   std::unique_ptr<velaParticleSystem> system_;
+  Tamberin::CLifeline systemLife_;
   bool started_ = false;
   bool affectedByEntityAngle_ = false;
   bool affectedByOpacity_ = false;

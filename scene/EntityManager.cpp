@@ -44,6 +44,7 @@ EntityManager::~EntityManager() {
 void EntityManager::Add(CEntity* entity) {
   if (!entity || Owns(entity)) return;
   Unkeep(entity);
+  entity->GetLifeline().SetScriptOwned(false);
   pending_.push_back(entity);
   entity->OnRegistered();
 }
@@ -51,7 +52,9 @@ void EntityManager::Add(CEntity* entity) {
 void EntityManager::RemovePending(CEntity* entity) { EraseFirst(pending_, entity); }
 
 void EntityManager::Keep(CEntity* entity) {
-  if (entity && !Owns(entity) && !Contains(kept_, entity)) kept_.push_back(entity);
+  if (!entity || Owns(entity) || Contains(kept_, entity)) return;
+  entity->GetLifeline().SetScriptOwned(false);
+  kept_.push_back(entity);
 }
 
 void EntityManager::Unkeep(CEntity* entity) { EraseFirst(kept_, entity); }

@@ -19,12 +19,12 @@ class EntityManager : public IEntityManager {
   EntityManager(const EntityManager&) = delete;
   EntityManager& operator=(const EntityManager&) = delete;
 
-  // Takes ownership; the entity joins at the end of the next Update. Registering an entity the
-  // manager already holds changes nothing.
+  // Takes ownership (from the script that constructed the entity, too); the entity joins at the
+  // end of the next Update. Registering an entity the manager already holds changes nothing.
   void Add(CEntity* entity);
   // Gives a pending entity back to the caller.
   void RemovePending(CEntity* entity);
-  // Holds an entity nobody owns yet, never updating or drawing it, and deletes it with the
+  // Holds an entity nobody else owns, never updating or drawing it, and deletes it with the
   // manager unless Add or Unkeep takes it first.
   void Keep(CEntity* entity);
   void Unkeep(CEntity* entity);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Tamberin/Core/Script/CLifeline.h"
 #include "Tamberin/Core/Text/GlobalTexts.h"
 #include "Tamberin/Saving/XMLElement.h"
 
@@ -22,10 +23,13 @@ class CGameState {
     size_t GetSize() const { return values_.size(); }
     // A copy of the value at index; an index at or past the size throws std::out_of_range.
     std::string Get(size_t index) const;
+    // A script's reference to the record fails once the state removed it.
+    const CLifeline& GetLifeline() const { return lifeline_; }
 
    private:
     friend class CGameState;
     std::vector<std::string> values_;
+    CLifeline lifeline_;
   };
 
   // Stores the path and loads the file; a missing file leaves the state empty.

@@ -258,7 +258,8 @@ TEST_F(CButtonEntityTest, TitleCaptionAndSpritesFromScripts) {
 }
 
 TEST_F(CButtonEntityTest, AButtonOutlivingItsListenerScreenCallsNothing) {
-  RunLua("function ScreenButtonMouseEnter(name) record('enter', name) end");
+  // Another test of the process may have left a leave handler behind.
+  RunLua("function ScreenButtonMouseEnter(name) record('enter', name) end ScreenButtonMouseLeave = nil");
   auto* screen = Tamberin::CreateScreen();
   auto* button = new CButtonEntity("Up", "Over", "Down", "b", screen);
   button->SetXY(200, 200);

@@ -160,6 +160,25 @@ TEST_F(CGameScreenTest, AnAnimationGivenTwiceIsCopiedForTheSecond) {
   EXPECT_EQ(0xFF0000u, Pixel(500, 100) & 0xFFFFFF);
 }
 
+TEST_F(CGameScreenTest, AScriptsAnimationTakenByAnObjectFailsOnceTheObjectIsGone) {
+  luabind::globals(Tamberin::CScriptManager::Instance()->GetState())["screen"] = screen;
+  RunLua(R"(
+    kept = CreateAnimationByTextureName("red.png")
+    screen:CreateObject("o", kept, 100, 100, 0, 0, 1, 1)
+    record(kept:GetWidth())
+    screen:DeleteObject("o")
+  )");
+  Frame();
+  Frame();
+  RunLua("local ok, message = pcall(function() return kept:GetWidth() end) record(ok, message) "
+         "kept = nil collectgarbage() collectgarbage()");
+  ASSERT_EQ(2u, Recorded().size());
+  EXPECT_EQ("20", Recorded()[0]);
+  EXPECT_EQ(0u, Recorded()[1].find("false ")) << Recorded()[1];
+  EXPECT_NE(std::string::npos, Recorded()[1].find("object was deleted")) << Recorded()[1];
+  EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
+}
+
 TEST_F(CGameScreenTest, AScriptBuildsAndPlaysASceneOnTheScreen) {
   testsupport::WriteImage(folder / "green.png", 20, 20, 0xFF00FF00u);
   // Four frames of 10 x 10 in a row: blue, then three clear ones.

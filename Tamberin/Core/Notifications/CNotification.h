@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Tamberin/Core/Script/CLifeline.h"
 #include "Tamberin/Core/Script/CRefCounter.h"
 
 namespace Tamberin {
@@ -20,13 +21,19 @@ class CNotification : public CRefCounter {
   const std::string& GetName() const { return name_; }
   // Null once the post is over.
   CRefCounter* GetObject() const { return object_; }
-  void ClearObject() { object_ = nullptr; }
+  // Ends when the post is over: a script's reference to the object watches it.
+  const CLifeline& GetObjectLifeline() const { return objectLife_; }
+  void ClearObject() {
+    object_ = nullptr;
+    objectLife_.Renew();
+  }
 
  private:
   CNotification(const std::string& name, CRefCounter* object) : name_(name), object_(object) {}
 
   std::string name_;
   CRefCounter* object_;
+  CLifeline objectLife_;
 };
 
 }  // namespace Tamberin

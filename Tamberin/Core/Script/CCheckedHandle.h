@@ -2,8 +2,11 @@
 // entities on its own schedule). Every object of a class with a `const CLifeline& GetLifeline()`
 // is handed to Lua inside a CCheckedHandle instead of as a bare pointer, so a call through a
 // reference that outlived its object raises the Lua error "object was deleted" instead of
-// touching freed memory. The script host's header includes this one, so every file that binds or
-// pushes objects through the host sees the same converters.
+// touching freed memory. A part that an object owns (an animation, a particle system) reaches Lua
+// through a handle on its owner's lifeline for that part. Objects a script constructs are held by
+// a CScriptOwned, which deletes the object when collected until a C++ owner adopts it. The script
+// host's header includes this one, so every file that binds or pushes objects through the host
+// sees the same converters.
 #pragma once
 
 #include <luabind/detail/make_instance.hpp>
@@ -28,13 +31,21 @@ inline constexpr bool kIsChecked = HasLifeline<T>::value && !std::is_const_v<T>;
 template <class T>
 class CCheckedHandle {
  public:
-  explicit CCheckedHandle(T* object) : object_(object), life_(object->GetLifeline().Watch()) {}
+  // A null object reaches Lua as nil.
+  explicit CCheckedHandle(T* object) : object_(object) {
+    if (object) life_ = object->GetLifeline().Watch();
+  }
+  // Valid while the watched life lasts (a lifeline's Watch, or another handle's Life).
+  CCheckedHandle(T* object, std::weak_ptr<const void> life) : object_(object), life_(std::move(life)) {}
 
   // Throws inside luabind's call, which turns it into a Lua error.
   T* Get() const {
-    if (life_.expired()) throw std::runtime_error("object was deleted");
+    if (object_ && life_.expired()) throw std::runtime_error("object was deleted");
     return object_;
   }
+  // Null once the object is gone.
+  T* TryGet() const { return life_.expired() ? nullptr : object_; }
+  const std::weak_ptr<const void>& Life() const { return life_; }
 
  private:
   T* object_;
@@ -45,6 +56,36 @@ class CCheckedHandle {
 template <class T>
 T* get_pointer(const CCheckedHandle<T>& handle) {
   return handle.Get();
+}
+
+// The holder of an object made by a script's constructor. The script owns the object until a C++
+// owner adopts it by clearing the lifeline's script-owned mark (the entity manager does so in
+// Add); from then on this is a checked handle and collecting it leaves the object alone.
+template <class T>
+class CScriptOwned {
+ public:
+  explicit CScriptOwned(T* object) : handle_(object) {
+    if (object) object->GetLifeline().SetScriptOwned(true);
+  }
+  CScriptOwned(CScriptOwned&& other) noexcept : handle_(other.handle_), owner_(other.owner_) { other.owner_ = false; }
+  CScriptOwned(const CScriptOwned&) = delete;
+  CScriptOwned& operator=(const CScriptOwned&) = delete;
+  ~CScriptOwned() {
+    if (!owner_) return;
+    T* object = handle_.TryGet();
+    if (object && object->GetLifeline().IsScriptOwned()) delete object;
+  }
+
+  T* Get() const { return handle_.Get(); }
+
+ private:
+  CCheckedHandle<T> handle_;
+  bool owner_ = true;
+};
+
+template <class T>
+T* get_pointer(const CScriptOwned<T>& holder) {
+  return holder.Get();
 }
 
 }  // namespace Tamberin

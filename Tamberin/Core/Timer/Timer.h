@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Tamberin/Core/Script/CLifeline.h"
 #include "Tamberin/Core/Timer/Action.h"
 #include "Tamberin/Core/Timer/TimeDependentAction.h"
 
@@ -37,6 +38,8 @@ class Timer {
   bool IsPaused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
   size_t Count() const { return actions_.size(); }
+  // A script's reference to the timer fails once the owner deleted it.
+  const CLifeline& GetLifeline() const { return lifeline_; }
 
  private:
   std::shared_ptr<IAction> Append(std::shared_ptr<IAction> action);
@@ -45,6 +48,7 @@ class Timer {
   bool paused_ = false;
   // Cleared by the destructor; an update pass holds a copy to notice it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  CLifeline lifeline_;
 };
 
 }  // namespace Tamberin

@@ -151,14 +151,20 @@ TEST_F(NotificationLuaTest, ScriptObserversFilterRunTwiceWhenAddedTwiceAndStay) 
 
 TEST_F(NotificationLuaTest, AScriptMayKeepTheNotificationAfterThePost) {
   Lua().DoString(
-      "function KeepIt(n) if n:GetName() == 'Keep' then kept = n seenObject = n:GetObject() == field end end\n"
+      "function KeepIt(n)\n"
+      "  if n:GetName() == 'Keep' then kept = n keptObject = n:GetObject() seenObject = keptObject == field end\n"
+      "end\n"
       "NotificationCenter:AddObserver('KeepIt', 'Keep', nil)\n"
       "weak = setmetatable({}, { __mode = 'v' })");
   CNotificationCenter::Instance()->PostNotification("Keep", &field);
   EXPECT_EQ(0, field.GetRefCount()) << "the object is never counted";
-  Lua().DoString("collectgarbage() keptName = kept:GetName() .. tostring(kept:GetObject()) weak[1] = kept kept = nil");
+  Lua().DoString("collectgarbage() keptName = kept:GetName() .. tostring(kept:GetObject()) weak[1] = kept kept = nil\n"
+                 "local ok, message = pcall(function() NotificationCenter:PostNotification('Again', keptObject) end)\n"
+                 "objectAfter = tostring(ok) .. ' ' .. tostring(message) keptObject = nil");
   EXPECT_EQ("true", Global("seenObject"));
   EXPECT_EQ("Keepnil", Global("keptName")) << "after the post the object may be gone: the notification forgets it";
+  EXPECT_EQ("false std::runtime_error: 'object was deleted'", Global("objectAfter"))
+      << "and so does a reference to the object taken during the post";
   Lua().DoString("collectgarbage() collected = weak[1] == nil");
   EXPECT_EQ("true", Global("collected")) << "the notification goes with the script's last reference";
   EXPECT_TRUE(ErrorEntries().empty()) << ErrorEntries()[0];

@@ -2,6 +2,9 @@
 // process's script host with the program's binder list.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "FileBytes.h"
 #include "Tamberin/Core/Timer/Timer.h"
 #include "Tamberin/Saving/SPlayer.h"
@@ -106,6 +109,25 @@ TEST_F(SavingLuaTest, MissingStatesAndIndicesAreLuaErrors) {
   ASSERT_EQ(1u, ErrorEntries().size()) << "the unprotected call is reported, and the host goes on";
   EXPECT_NE(std::string::npos, ErrorEntries()[0].find("no game state &quot;absent&quot; of tag &quot;T&quot;"));
   EXPECT_EQ("(not text)", Global("notReached"));
+}
+
+TEST_F(SavingLuaTest, ARecordKeptPastItsRemovalFailsInsteadOfReadingFreedMemory) {
+  const std::string path = files / "kept.xml";
+  Host().DoString("local s = CGameState('" + path + "') s:AddState('other', 'o') s:Save('" + path + "')");
+  for (const std::string& removal : std::vector<std::string>{"s:RemoveState('x')", "s:RemoveStateValue('x', '1')",
+                                                             "s:Clear()", "s:Load('" + path + "')"}) {
+    SCOPED_TRACE(removal);
+    Host().DoString("s = CGameState('" + files / "scratch.xml" + "') s:AddState('x', '1')\n"
+                    "local r = s:GetState('x')\n"
+                    "local before = r:GetSize()\n" +
+                    removal +
+                    "\n"
+                    "local ok, message = pcall(function() return r:GetSize() end)\n"
+                    "kept = before .. ' ' .. tostring(ok) .. ' ' .. tostring(message)\n"
+                    "s = nil collectgarbage()");
+    EXPECT_EQ("1 false std::runtime_error: 'object was deleted'", Global("kept"));
+  }
+  EXPECT_TRUE(ErrorEntries().empty()) << ErrorEntries()[0];
 }
 
 TEST_F(SavingLuaTest, APlayersGameStateIsTheRecordsOwn) {
