@@ -50,7 +50,7 @@ std::string CGameState::CGameStateRecord::Get(size_t index) const {
 CGameState::CGameState(const std::string& path) : path_(path) { Load(path); }
 
 CGameState::~CGameState() {
-  if (!keepFile_) Save();
+  if (saveOnDestroy_ && !keepFile_) Save();
 }
 
 void CGameState::AddState(const std::string& name, const std::string& value, const std::string& tag) {
@@ -143,6 +143,17 @@ bool CGameState::Load(const std::string& path) {
 
 bool CGameState::Save(const std::string& path) const {
   XMLDocument document(kRoot);
+  Build(document);
+  return document.Save(path);
+}
+
+std::string CGameState::GetText() const {
+  XMLDocument document(kRoot);
+  Build(document);
+  return document.GetRoot()->GetString("");
+}
+
+void CGameState::Build(XMLDocument& document) const {
   const auto tags = AddChild(*AddChild(*document.GetRoot(), PREF_DATA), kTags);
   for (const auto& [tagName, states] : tags_) {
     const auto tag = AddChild(*tags, kTag);
@@ -155,7 +166,6 @@ bool CGameState::Save(const std::string& path) const {
       }
     }
   }
-  return document.Save(path);
 }
 
 }  // namespace Tamberin

@@ -71,7 +71,15 @@ bool XMLDocument::Load(const std::string& path) {
     errorId_ = TiXmlBase::TIXML_ERROR_OPENING_FILE;
     return false;
   }
-  const std::string text = UnixLineEnds(bytes.data.get(), bytes.size);
+  return Parse(std::string(reinterpret_cast<const char*>(bytes.data.get()), bytes.size));
+}
+
+bool XMLDocument::Parse(const std::string& bytes) {
+  if (bytes.size() > kMaxFileSize) {
+    errorId_ = TiXmlBase::TIXML_ERROR;
+    return false;
+  }
+  const std::string text = UnixLineEnds(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   // The parser reads up to the first zero byte; the rest would be lost without a word.
   if (text.find('\0') != std::string::npos) {
     errorId_ = TiXmlBase::TIXML_ERROR_EMBEDDED_NULL;

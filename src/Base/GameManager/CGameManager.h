@@ -34,7 +34,8 @@ class CGameManager final : public CScreenController {
 
   // The manager, made (and its init script run) by the first call.
   static CGameManager* GetInstance();
-  // Frees the manager: at exit, and between tests. The next GetInstance makes a new one.
+  // Frees the manager and clears "GM": at exit, and between tests. The next GetInstance makes a
+  // new one.
   static void DestroyInstance();
 
   CGameManager(const CGameManager&) = delete;
@@ -111,18 +112,23 @@ class CGameManager final : public CScreenController {
   SPlayer* MakePlayer(const std::string& name, const std::string& path);
   // Forgets every profile (the records stay alive) and the current player.
   void ClearPlayers();
-  // Loads the state file of the named player; null (with the file moved aside) when corrupted.
+  // The record of the named player read from its state file; null when that file is missing or
+  // damaged (it is then moved aside) or the name makes no file name.
   SPlayer* LoadPlayer(const std::string& name);
-  void SavePlayer(SPlayer& player) const;
   void ApplyDefaults();
+  // The first profile of exactly that name.
+  std::vector<SPlayer*>::iterator FindPlayer(const std::string& name);
+  // The state file of that name in the data folder.
+  static std::string StateFilePath(const std::string& file);
 
   std::vector<SPlayer*> players_;
   SPlayer* currentPlayer_ = nullptr;
   std::string profilesFile_;
   std::string lastPlayersLoadResult_;
-  Timer globalTimer_;
   // Every record made, listed or not; freed with the manager.
   std::vector<std::unique_ptr<SPlayer>> records_;
+  // Last, so that it goes first: what waits on it is dropped unrun.
+  Timer globalTimer_;
 };
 
 }  // namespace Tamberin
