@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "StartupArt.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -153,7 +155,8 @@ int main(int argc, char** argv) {
   const std::string data = argv[1];
   const bool ok = Cursor().Save(data + "/Textures/cursor.png") && BallSheet().Save(data + "/Textures/ball.png") &&
                   Spark().Save(data + "/Textures/spark.png") && Stones().Save(data + "/Textures/stones.png") &&
-                  WriteBytes(data + "/Particles/sparkle.psi", SparklePsi()) && Click(data + "/Sounds/click.wav");
+                  WriteBytes(data + "/Particles/sparkle.psi", SparklePsi()) && Click(data + "/Sounds/click.wav") &&
+                  WriteStartupArt(data);
   if (!ok) std::fprintf(stderr, "%s: could not write the content under %s\n", argv[0], data.c_str());
   return ok ? 0 : 1;
 }

@@ -54,7 +54,7 @@ const SLuaBinder kOrder[] = {
                                                           //    NotificationCenterImpl; NotificationCenter
     {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
     {"BindVectorString", &BindVectorString},          // 43b vector_string, likewise
-    {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine and the game's
+    {"BindCGameManager", &BindCGameManager},          // 43 ToolInfo ... Engine and the game's
                                                       //    global functions ("Timer" too)
     {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager
     {"BindDesktopHelpers", &BindDesktopHelpers},      // 45 SetSystemWallpaper, SetSystemScreenSaver,
