@@ -10,7 +10,7 @@
 // Profiles live in the data folder D: the list in the profiles file (normally D/data/users.xml),
 // each player's state and preferences in D/data/<name>_state.xml, both with a checksum. A player
 // name is used in its file name as typed unless it holds a character a file name cannot (see
-// ProfileFolder); files are replaced whole, and a damaged one is moved aside, never deleted.
+// PlayerFileName); files are replaced whole, and a damaged one is moved aside, never deleted.
 #pragma once
 
 #include <memory>
