@@ -2,8 +2,6 @@
 // inside the profiles folder and nowhere else, and what a damaged file costs (it is set aside).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <set>
 #include <string>
@@ -134,15 +132,16 @@ TEST_F(ProfilesTest, LookUpIgnoresLetterCaseWhileAddAndDeleteDoNot) {
 }
 
 TEST_F(ProfilesTest, ANameTooLongForAFileIsRefusedAndCorruptedOnLoad) {
-  const std::string tooLong(Tamberin::kMaxPlayerFileName, 'n');
+  const std::string longest(Tamberin::kMaxPlayerFileName - std::string("_state.xml").size(), 'n');
+  const std::string tooLong = longest + "n";
   EXPECT_FALSE(manager->AddPlayer(tooLong));
   EXPECT_EQ(0, manager->GetProfilesCount());
+  SaveProfiles({"Ann", longest}, "Ann");
 
   // Listed by a profiles file of a valid checksum all the same.
-  SaveProfiles({"Ann"}, "Ann");
   Tamberin::XMLDocument document("Players");
   auto profiles = std::make_shared<Tamberin::XMLElement>("Profiles");
-  for (const std::string& name : {tooLong, std::string("Ann")}) {
+  for (const std::string& name : {tooLong, std::string("Ann"), longest}) {
     auto player = std::make_shared<Tamberin::XMLElement>("Player");
     player->AddAttribute("Name", name);
     profiles->AddElementRef(player);
@@ -154,8 +153,9 @@ TEST_F(ProfilesTest, ANameTooLongForAFileIsRefusedAndCorruptedOnLoad) {
   ASSERT_TRUE(document.Save(DataFile("users.xml")));
 
   Restart();
-  EXPECT_EQ((std::vector<std::string>{"Ann"}), Names());
+  EXPECT_EQ((std::vector<std::string>{"Ann", longest}), Names());
   EXPECT_EQ("profile corrupted:" + tooLong, manager->GetLastPlayersLoadResult());
+  ExpectOwnStates();
 }
 
 TEST_F(ProfilesTest, ADamagedProfilesFileGivesNoProfilesTheDefaultsAndIsSetAside) {
