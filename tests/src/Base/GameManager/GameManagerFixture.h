@@ -18,6 +18,8 @@ class GameManagerFixture : public SceneHarness {
 
   void SetUp() override {
     SceneHarness::SetUp();
+    // A manager another test left behind holds that test's profiles.
+    Tamberin::CGameManager::DestroyInstance();
     if (!HasFatalFailure()) Start();
   }
   void TearDown() override {
