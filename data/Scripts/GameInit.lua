@@ -28,7 +28,7 @@ end
 
 function StartApplication()
   Log("StartApplication")
-  GM:SetCurrentScreen(CreateLogoScreen())
+  GM:SetCurrentScreen(ShowLogo())
 end
 
 -- The finished screen makes way for the next one, which becomes current before the finished
@@ -38,11 +38,19 @@ function ScreenDidFinish(screen)
   Log("ScreenDidFinish " .. name)
   local nextScreen = nil
   if name == "logo" then
-    if GM:GetCurrPlayer() == nil then nextScreen = CreateNewPlayerScreen() else nextScreen = CreateMenuScreen() end
+    nextScreen = ShowIntro()
+  elseif name == "intro" then
+    nextScreen = ShowLoading()
+  elseif name == "load" then
+    if GM:GetCurrPlayer() == nil then nextScreen = CreateNewPlayerScreen() else nextScreen = ShowPlayers() end
+  elseif name == "players" then
+    if Players.next == "newplayer" then nextScreen = CreateNewPlayerScreen() else nextScreen = CreateMenuScreen() end
   elseif name == "newplayer" then
     nextScreen = CreateMenuScreen()
   elseif name == "menu" and Menu.next == "newplayer" then
     nextScreen = CreateNewPlayerScreen()
+  elseif name == "comic" then
+    ShowCredits()
   end
   if nextScreen ~= nil then GM:SetCurrentScreen(nextScreen) end
   screen:ScreenDestroy()
@@ -108,92 +116,158 @@ function AddText(screen, font, text, x, y, colour)
 end
 
 -- ============================================================================================
--- Logo
+-- Logo, intro and loading
 -- ============================================================================================
 
-Logo = {}
-
-function CreateLogoScreen()
-  local screen = CreateScreen()
-  screen:SetName("logo")
-  PlaceOnScreen(screen, screen:CreateAnimation("data/textures/logo.png"), CENTER_X, CENTER_Y)
+function ShowLogo()
+  local screen = CreateLogoScreen("logo")
+  screen:Precache(2)
+  screen:SetDuration(2)
+  screen:SetLogo("data/texture/logo/logo.png")
   screen:Show()
-  Logo.screen = screen
-  Timer("LogoDone", 2, screen:GetTimer())
   return screen
 end
 
-function LogoDone()
-  Log("LogoDone")
-  Logo.screen:Finish()
+-- The intro movie, four times its size; a key ends it, and its end fades out.
+function ShowIntro()
+  local screen = CreateMovieScreen("intro")
+  screen:SetDuration(2)
+  screen:SetFadesOutOnEnd(true)
+  local movie = PlaceOnScreen(screen, CreateMovieEntity(), CENTER_X, CENTER_Y)
+  movie:SetScale(4)
+  movie:PlayMovie("data/movie/intro.ogv", "data/movie/intro.ogg")
+  screen:Show()
+  return screen
+end
+
+-- The bar fills inside the frame's see-through middle; the screen waits for a key once it is full.
+function ShowLoading()
+  local screen = CreateLoadScreen("load")
+  local bar = CreateProgressBar()
+  bar:SetRect(CENTER_X - 210, 600, 420, 44)
+  bar:SetHorizontalMargin(10)
+  bar:SetVerticalMargin(9)
+  bar:SetBackgroundTexture("data/texture/loading/bar_frame.png")
+  bar:SetProgressTexture("data/texture/loading/bar_fill.png")
+  screen:SetProgressBar(bar)
+  screen:Show()
+  return screen
 end
 
 -- ============================================================================================
--- New player: the name is typed on the keyboard
+-- New player: the name is typed into a text field; Enter confirms it
 -- ============================================================================================
 
 NewPlayer = {}
 
-KEY_BACKSPACE = 8
-KEY_ENTER = 13
-KEY_SPACE = 32
 NAME_LENGTH = 16
-
-NAME_KEYS = { KEY_BACKSPACE, KEY_ENTER, KEY_SPACE }
-for key = 48, 57 do table.insert(NAME_KEYS, key) end
-for key = 65, 90 do table.insert(NAME_KEYS, key) end
 
 function CreateNewPlayerScreen()
   local screen = CreateScreen()
   screen:SetName("newplayer")
   AddBackdrop(screen)
   AddText(screen, FONT_MAIN, GetString("NEWPLAYER_PROMPT"), CENTER_X, 300, "0xFFFFE3A8")
-  NewPlayer = {
-    screen = screen,
-    name = "",
-    held = {},
-    done = false,
-    field = AddText(screen, FONT_MAIN, "_", CENTER_X, 370, "0xFFFFFFFF"),
-  }
+  local field = CreateTextField()
+  field:SetRect(CENTER_X - 200, 350, 400, 44)
+  field:SetAttribute("Font name", FONT_MAIN)
+  field:SetMaxLength(NAME_LENGTH)
+  field:SetEditable(true)
+  field:SetAction("NewPlayerEnter")
+  screen:AttachElement(field)
+  NewPlayer = { screen = screen, field = field, done = false }
   AddText(screen, FONT_SMALL, GetString("NEWPLAYER_HINT"), CENTER_X, 430, "0xFFB8B0C8")
   screen:Show()
-  Timer("NewPlayerPoll", 0, screen:GetTimer())
   return screen
 end
 
--- Each frame: the keys that went down since the last frame.
-function NewPlayerPoll()
-  if NewPlayer.done then return end
-  for _, key in ipairs(NAME_KEYS) do
-    local down = Input_GetKeyState(key)
-    if down and not NewPlayer.held[key] then NewPlayerKey(key) end
-    NewPlayer.held[key] = down
-  end
-  if not NewPlayer.done then Timer("NewPlayerPoll", 0, NewPlayer.screen:GetTimer()) end
-end
-
-function NewPlayerKey(key)
-  local name = NewPlayer.name
-  if key == KEY_ENTER then
-    if name ~= "" then NewPlayerDone(name) end
-    return
-  elseif key == KEY_BACKSPACE then
-    name = string.sub(name, 1, -2)
-  elseif string.len(name) < NAME_LENGTH and not (key == KEY_SPACE and name == "") then
-    local letter = string.char(key)
-    if name == "" then name = string.upper(letter) else name = name .. string.lower(letter) end
-  end
-  NewPlayer.name = name
-  NewPlayer.field:SetText(name .. "_")
+function NewPlayerEnter()
+  local name = NewPlayer.field:GetText()
+  if NewPlayer.done or name == "" then return end
+  NewPlayerDone(name)
 end
 
 function NewPlayerDone(name)
   NewPlayer.done = true
+  NewPlayer.field:SetEditable(false)
   GM:AddPlayer(name)
   GM:SetCurrPlayer(name)
   GM:SavePlayers()
   Log("NewPlayer " .. name)
   NewPlayer.screen:Finish()
+end
+
+-- ============================================================================================
+-- Players: the profiles in a list, with buttons to choose, add, delete and scroll
+-- ============================================================================================
+
+Players = {}
+
+function ShowPlayers()
+  local screen = CreatePlayersScreen()
+  screen:SetName("players")
+  AddBackdrop(screen)
+  Players = { screen = screen, buttons = {} }
+  AddPlayersButton(screen, "Up", "PLAYERS_UP", CENTER_X, 205, "PlayersUp")
+  AddPlayersButton(screen, "Down", "PLAYERS_DOWN", CENTER_X, 555, "PlayersDown")
+  AddPlayersButton(screen, "OK", "PLAYERS_OK", CENTER_X - 280, 660, "PlayersOK")
+  AddPlayersButton(screen, "New", "PLAYERS_NEW", CENTER_X, 660, "PlayersNew")
+  AddPlayersButton(screen, "Delete", "PLAYERS_DELETE", CENTER_X + 280, 660, "PlayersDelete")
+  PlayersRefresh()
+  screen:Show()
+  return screen
+end
+
+function AddPlayersButton(screen, name, titleKey, x, y, action)
+  local button = PlaceOnScreen(screen, CreateButton("ButtonUp", "ButtonOver", "ButtonDown", name, screen), x, y)
+  button:GetCaption():SetFont(FONT_MAIN)
+  button:SetTitle(GetString(titleKey))
+  button:SetAction(action)
+  button:SetActionSound("Menu_button_click")
+  Players.buttons[name] = button
+end
+
+-- Scrolling is offered only where there is more to see.
+function PlayersRefresh()
+  Players.buttons.Up:SetEnabled(Players.screen:ScrollUpEnabled())
+  Players.buttons.Down:SetEnabled(Players.screen:ScrollDownEnabled())
+end
+
+function PlayersUp()
+  Players.screen:ScrollUp()
+  PlayersRefresh()
+end
+
+function PlayersDown()
+  Players.screen:ScrollDown()
+  PlayersRefresh()
+end
+
+function PlayersOK()
+  Players.screen:PerformOK()
+  if GM:GetCurrPlayer() == nil then return end
+  GM:SavePlayers()
+  Log("Player " .. GM:GetCurrPlayer().name)
+  Players.next = "menu"
+  Players.screen:Finish()
+end
+
+function PlayersNew()
+  Players.next = "newplayer"
+  Players.screen:Finish()
+end
+
+function PlayersDelete()
+  local name = Players.screen:GetSelectedPlayer()
+  if name == "" then return end
+  GM:DeletePlayer(name)
+  GM:SavePlayers()
+  Log("Deleted player " .. name)
+  if GM:GetProfilesCount() == 0 then
+    PlayersNew()
+    return
+  end
+  Players.screen:ReloadData()
+  PlayersRefresh()
 end
 
 -- ============================================================================================
@@ -252,3 +326,44 @@ function MenuQuit()
   Log("Menu Quit")
   APP:Exit()
 end
+
+-- ============================================================================================
+-- After the level: the comic, then the credits
+-- ============================================================================================
+
+COMIC_PANELS = { "data/texture/comic/panel1.png", "data/texture/comic/panel2.png", "data/texture/comic/panel3.png" }
+
+-- Three panels slide in from the right and fade in one after another; any key skips the comic.
+function CreateComicScreen()
+  local screen = CreateMovieScreen("comic")
+  screen:SetDuration(6)
+  for i, texture in ipairs(COMIC_PANELS) do
+    local x = CENTER_X + (i - 2) * 320
+    local panel = PlaceOnScreen(screen, screen:CreateAnimation(texture), x, CENTER_Y)
+    local slide = CreateAnimationEffector()
+    slide:AttachTo(panel)
+    slide:SetKey(1, 0, x + 80)
+    slide:SetKey(1, 0.8, x)
+    slide:SetKey(4, 0, 0)
+    slide:SetKey(4, 0.8, 1)
+    slide:PlayAt(0.3 + (i - 1) * 1.4)
+  end
+  screen:Show()
+  return screen
+end
+
+-- Made current by the level once every object is found.
+function ShowComic()
+  GM:SetCurrentScreen(CreateComicScreen())
+end
+
+function ShowCredits()
+  local screen = CreateScreen()
+  screen:SetName("credits")
+  CreateCreditsEntity(screen, CENTER_X, CENTER_Y, 1, 0, 0, SCR_W, SCR_H, -4200, 0)
+  GM:SetCurrentScreen(screen)
+  screen:Show()
+  GTimerDoString("APP:Exit()", 10)
+end
+
+Log("ComicScreen " .. tostring(ComicScreen ~= nil))
