@@ -32,14 +32,17 @@ int AskForManager(lua_State*) {
   return 0;
 }
 
-TEST_F(CGameManagerTest, InitScriptFindsTheManagerBeingMadeAsGMAndByAsking) {
+TEST_F(CGameManagerTest, InitScriptFindsTheManagerBeingMadeAsGMAndByAskingAndMayFail) {
   lua_register(Tamberin::CScriptManager::Instance()->GetState(), "AskForManager", &AskForManager);
-  initScript = "record(type(GM)) AskForManager() record(GM:GetProfilesCount())";
+  initScript = "record(type(GM)) AskForManager() record(GM:GetProfilesCount()) error('init stops here')";
   g_askedDuringInit = nullptr;
   Restart();
   EXPECT_EQ(manager, g_askedDuringInit);
   EXPECT_EQ((std::vector<std::string>{"userdata", "0"}), Recorded());
-  EXPECT_TRUE(LuaErrors().empty());
+  // A failing init script is reported, and the manager is there all the same.
+  EXPECT_FALSE(LuaErrors().empty());
+  for (const std::string& line : LuaErrors()) EXPECT_NE(std::string::npos, line.find("init stops here")) << line;
+  EXPECT_EQ(manager, CGameManager::GetInstance());
 }
 
 TEST_F(CGameManagerTest, WithoutAPlayerSettingsReachTheEngineAndReadAsDefaults) {
