@@ -39,13 +39,13 @@ const SLuaBinder kOrder[] = {
     {"BindCPlayersScreen", &BindCPlayersScreen},      // 28 PlayersScreen
     {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
     {"BindCGameScreen", &BindCGameScreen},            // 30 CGameScreen
-    {"BindCScriptedGameScreen", nullptr},             // 31 CScriptedGameScreen
-    {"BindCLevelScreen", nullptr},                    // 32 CLevelScreen, QuestionListener
-    {"BindCPanel", nullptr},                          // 33 CPanel
-    {"BindCTask", nullptr},                           // 34 CTask
+    {"BindCScriptedGameScreen", &BindCScriptedGameScreen}, // 31 CScriptedGameScreen
+    {"BindCLevelScreen", &BindCLevelScreen},          // 32 CLevelScreen, QuestionListener
+    {"BindCPanel", &BindCPanel},                      // 33 CPanel
+    {"BindCTask", &BindCTask},                        // 34 CTask
     {"BindCGameState", &BindCGameState},              // 35 CGameState, CGameStateRecord; DEFAULT_TAG_NAME
     {"BindComicScreen", &BindComicScreen},            // 36 ComicScreen
-    {"BindCPlayField", nullptr},                      // 37 CPlayField
+    {"BindCPlayField", &BindCPlayField},              // 37 CPlayField
     {"BindCGameObjectBase", &BindCGameObjectBase},    // 38 CGameObjectBase
     {"BindCGameObject", &BindCGameObject},            // 39 CGameObject
     {"BindCSoundEntity", &BindCSoundEntity},          // 40 SoundEntity
