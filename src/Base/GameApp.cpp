@@ -83,7 +83,7 @@ bool GameApp::StartApplication() {
   vela_->State_SetBool(velaBool_RunUnfocused, true);
   vela_->State_SetBool(velaBool_TextureClamp, false);
   // The application's cursor replaces the engine's own cursor sprite.
-  customCursor_ = false;
+  SetCustomCursorOn(false);
   SetCustomCursor("CursorDefault");
 
   Script().CallFunction("StartApplication");
