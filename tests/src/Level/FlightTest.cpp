@@ -53,7 +53,9 @@ TEST_F(FlightTest, TheLastFindIsToldAtOnceAndTheEndOnlyAfterTheLastArrival) {
   Steps(10);  // 0.5 s
   level->GetPlayField()->OnObjectFound(cup2);
   EXPECT_EQ((Lines{"OnLastItemFound cup2"}), Heard({"OnLastItemFound", "OnAllItemsFound", "OnObjectReach"}));
-  Steps(28);  // cup1 arrives at 1.85 s
+  // The timer runs an action in the frame after its delay is used up: cup1 arrives after 38 or 39
+  // steps, cup2 10 steps later.
+  Steps(29);
   EXPECT_EQ((Lines{"OnLastItemFound cup2", "OnObjectReachPanel cup1"}),
             Heard({"OnLastItemFound", "OnAllItemsFound", "OnObjectReach"}));
   EXPECT_EQ("Cup", LineText()) << "the count drops on arrival";
@@ -132,7 +134,7 @@ TEST_F(FlightTest, AScreenOnTopDelaysTheArrivalByItsTime) {
   ASSERT_EQ(level, Tamberin::CGameManager::GetInstance()->GetCurrentScreen());
   Steps(26);
   EXPECT_TRUE(Heard({"OnObjectReach"}).empty());
-  Steps(2);
+  Steps(3);
   EXPECT_EQ((Lines{"OnObjectReachPanel cup1"}), Heard({"OnObjectReach"}));
 }
 

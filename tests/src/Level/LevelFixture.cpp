@@ -5,6 +5,7 @@
 
 #include "../../Tamberin/Core/TextureFiles.h"
 #include "TestData.h"
+#include "Tamberin/Core/Script/CConsole.h"
 #include "Tamberin/Core/Text/CStringTable.h"
 #include "src/Base/CFactory.h"
 #include "src/Base/GameManager/CGameManager.h"
@@ -18,6 +19,7 @@ namespace {
 const char kPrelude[] = R"(
 function Describe(v)
   if v == '' then return "''" end
+  if type(v) == 'number' then return string.format('%g', v) end
   if type(v) == 'userdata' then
     local ok, name = pcall(function() return v:GetName() end)
     if ok then return name end
@@ -125,6 +127,8 @@ void LevelFixture::SetUp() {
   Write(folder / "data/Scripts/screens/inventory.lua", kInventory);
   Write(folder / "level.lua", kLevel);
   RunLua(kPrelude);
+  // The process's console may still be up from an earlier test; the zone overlay looks at it.
+  Tamberin::CConsole::Instance()->SetVisible(false);
 }
 
 void LevelFixture::TearDown() {
