@@ -314,6 +314,8 @@ end
 
 function MenuPlay()
   Log("Menu Play")
+  Menu.screen:Hide()
+  load_level("Level1", "data/Scripts/levels/level1.lua")
 end
 
 function MenuNewPlayer()

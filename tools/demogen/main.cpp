@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelArt.h"
 #include "PeripheryArt.h"
 #include "StartupArt.h"
 
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
   const bool ok = Cursor().Save(data + "/Textures/cursor.png") && BallSheet().Save(data + "/Textures/ball.png") &&
                   Spark().Save(data + "/Textures/spark.png") && Stones().Save(data + "/Textures/stones.png") &&
                   WriteBytes(data + "/Particles/sparkle.psi", SparklePsi()) && Click(data + "/Sounds/click.wav") &&
-                  WriteStartupArt(data) && WritePeripheryArt(data);
+                  WriteLevelArt(data) && WriteStartupArt(data) && WritePeripheryArt(data);
   if (!ok) std::fprintf(stderr, "%s: could not write the content under %s\n", argv[0], data.c_str());
   return ok ? 0 : 1;
 }
