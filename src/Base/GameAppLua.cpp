@@ -10,7 +10,11 @@ namespace Tamberin {
 void BindGameApp() {
   using luabind::def;
   using Text = const std::string&;
-  luabind::module(CScriptManager::Instance()->GetState())
+  lua_State* L = CScriptManager::Instance()->GetState();
+  // Once per Lua state: a second application in the process (tests make one after another) finds
+  // the names there already.
+  if (luabind::type(luabind::globals(L)["GameApp"]) != LUA_TNIL) return;
+  luabind::module(L)
       [luabind::class_<GameApp, OrrinFramework::CEngine>("GameApp")
            .def("SetCustomCursor", static_cast<void (GameApp::*)(Text)>(&GameApp::SetCustomCursor))
            .def("SetCustomCursor", static_cast<void (GameApp::*)(Text, float)>(&GameApp::SetCustomCursor))
