@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "GameRun.h"
 
@@ -31,13 +31,12 @@ std::string Click(int frame, int x, int y) {
          std::to_string(frame + 7) + " up 1\n";
 }
 
-// The lines of the log that hold the text, in order.
-std::vector<std::string> Lines(const std::string& log, const std::string& text) {
+// The entries of the last run that hold the text, from the text on, in order.
+std::vector<std::string> Lines(const std::vector<std::string>& entries, const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(text) != std::string::npos)
-      lines.push_back(line.substr(line.find(text), line.find_last_not_of(" \t\r") + 1 - line.find(text)));
+  for (const std::string& entry : entries)
+    if (entry.find(text) != std::string::npos)
+      lines.push_back(entry.substr(entry.find(text), entry.find_last_not_of(" \t\r\n") + 1 - entry.find(text)));
   return lines;
 }
 
@@ -55,7 +54,7 @@ TEST(PeripheryFlowTest, FirstStartThenANewPlayerThenTheFirstPlayerAgain) {
   const std::string first = kStartUp + Key(331, 32, "32") + Key(440, 65, "A") + Key(443, 78, "n") +
                             Key(446, 78, "n") + Key(450, 13, "13") + Click(520, 512, kQuitY);
   ASSERT_EQ(0, game.Run(first, "60,212,320", 900));
-  const std::string log = game.LogText();
+  const std::vector<std::string> log = game.LastRunEntries();
   EXPECT_EQ((std::vector<std::string>{"Lua: ScreenDidFinish logo", "Lua: ScreenDidFinish intro",
                                       "Lua: ScreenDidFinish load", "Lua: ScreenDidFinish newplayer"}),
             Lines(log, "Lua: ScreenDidFinish"));
@@ -70,18 +69,16 @@ TEST(PeripheryFlowTest, FirstStartThenANewPlayerThenTheFirstPlayerAgain) {
   const std::string second = kStartUp + Click(470, kNewX, kButtonsY) + Key(500, 66, "B") + Key(503, 79, "o") +
                              Key(506, 66, "b") + Key(510, 13, "13") + Click(570, 512, kQuitY);
   ASSERT_EQ(0, game.Run(second, "", 900));
-  EXPECT_EQ(std::vector<std::string>{"Lua: NewPlayer Bob"}, Lines(game.LogText(), "Lua: NewPlayer"));
+  EXPECT_EQ(std::vector<std::string>{"Lua: NewPlayer Bob"}, Lines(game.LastRunEntries(), "Lua: NewPlayer"));
 
   // Bob, the current player, is selected on the second row; Ann's row is chosen instead.
   const std::string third = kStartUp + Click(470, 512, 272) + Click(490, kOkX, kButtonsY) + Click(560, 512, kQuitY);
   ASSERT_EQ(0, game.Run(third, "465", 900));
   const uint32_t bobRow = game.Pixel(465, 400, 307), annRow = game.Pixel(465, 400, 272);
   EXPECT_FALSE(Near(bobRow, annRow)) << "the selection bar under Bob";
-  EXPECT_EQ(std::vector<std::string>{"Lua: Player Ann"}, Lines(game.LogText(), "Lua: Player "));
-  std::ifstream users(game.DataFolder() + "data/users.xml");
-  std::stringstream text;
-  text << users.rdbuf();
-  EXPECT_NE(std::string::npos, text.str().find("CurrentPlayer=\"Ann\"")) << text.str();
+  EXPECT_EQ(std::vector<std::string>{"Lua: Player Ann"}, Lines(game.LastRunEntries(), "Lua: Player "));
+  const std::string users = game.ReadData("data/users.xml");
+  EXPECT_NE(std::string::npos, users.find("CurrentPlayer=\"Ann\"")) << users;
 }
 
 }  // namespace
