@@ -6,4 +6,9 @@ namespace platform {
 
 void ShowMessageBox(const char* caption, const char* text);
 
+// Replaces the message box by the handler (null brings the box back): a run nobody watches
+// records its messages instead of waiting for a click.
+using MessageBoxHandler = void (*)(const char* caption, const char* text);
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
 }  // namespace platform

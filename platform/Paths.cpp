@@ -11,6 +11,15 @@ namespace platform {
 
 namespace {
 
+std::string g_exactCaseFolder;
+
+// Within the exact-case folder: the folder itself or anything below it.
+bool InExactCaseFolder(const std::string& native) {
+  if (g_exactCaseFolder.empty() || native.compare(0, g_exactCaseFolder.size(), g_exactCaseFolder) != 0) return false;
+  return native.size() == g_exactCaseFolder.size() || g_exactCaseFolder.back() == '/' ||
+         native[g_exactCaseFolder.size()] == '/';
+}
+
 bool Exists(const std::string& path) {
   struct stat info{};
   return stat(path.c_str(), &info) == 0;
@@ -41,7 +50,7 @@ std::string NativePath(std::string_view path) {
 
 std::string ResolvePath(std::string_view path) {
   const std::string native = NativePath(path);
-  if (native.empty() || Exists(native)) return native;
+  if (native.empty() || Exists(native) || InExactCaseFolder(native)) return native;
 
   // Walk the components; `resolved` always ends with '/' unless it is empty (relative start).
   std::string resolved;
@@ -65,6 +74,8 @@ std::string ResolvePath(std::string_view path) {
 }
 
 bool PathExists(std::string_view path) { return Exists(ResolvePath(path)); }
+
+void SetExactCaseFolder(std::string_view folder) { g_exactCaseFolder = NativePath(folder); }
 
 std::vector<FolderEntry> ListFolder(std::string_view folder, std::error_code* error) {
   std::vector<FolderEntry> entries;

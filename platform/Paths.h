@@ -25,6 +25,11 @@ std::string ResolvePath(std::string_view path);
 
 bool PathExists(std::string_view path);
 
+// Paths inside this folder are taken exactly as written: the files the program writes there (a
+// player's, say) must never stand for one another by letter case. Empty (the default) exempts
+// nothing. Set once at start-up, before other threads run.
+void SetExactCaseFolder(std::string_view folder);
+
 // The entries of a folder ("." and ".." left out), sorted by name; empty when it cannot be read,
 // and then *error (when given) says why. Links count as what they point to.
 std::vector<FolderEntry> ListFolder(std::string_view folder, std::error_code* error = nullptr);

@@ -83,6 +83,8 @@ void SdlWindow::Destroy() {
   }
   child_.reset();
   hostClosed_ = false;
+  for (SDL_Cursor* cursor : cursors_) SDL_FreeCursor(cursor);
+  cursors_.clear();
   if (videoStarted_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
@@ -180,6 +182,24 @@ bool SdlWindow::PollMessage(WindowMessage* message) {
 CursorHandle SdlWindow::ArrowCursor() {
   SDL_Cursor* arrow = SDL_GetDefaultCursor();
   return arrow ? static_cast<CursorHandle>(arrow) : &noDefaultCursor_;
+}
+
+CursorHandle SdlWindow::HandCursor() {
+  SDL_Cursor* hand = videoStarted_ ? SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND) : nullptr;
+  if (!hand) return ArrowCursor();
+  cursors_.push_back(hand);
+  return hand;
+}
+
+CursorHandle SdlWindow::ImageCursor(const char* path, int hotX, int hotY) {
+  if (!videoStarted_ || !path) return ArrowCursor();
+  SDL_Surface* image = SDL_LoadBMP(ResolvePath(path).c_str());
+  if (!image) return ArrowCursor();
+  SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);
+  SDL_FreeSurface(image);
+  if (!cursor) return ArrowCursor();
+  cursors_.push_back(cursor);
+  return cursor;
 }
 
 void SdlWindow::ShowCursor(CursorHandle cursor) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/SdlEventTranslator.h"
 #include "platform/Window.h"
@@ -34,6 +35,8 @@ class SdlWindow final : public Window {
   bool PollMessage(WindowMessage* message) override;
 
   CursorHandle ArrowCursor() override;
+  CursorHandle HandCursor() override;
+  CursorHandle ImageCursor(const char* path, int hotX, int hotY) override;
   void ShowCursor(CursorHandle cursor) override;
 
   bool CursorPosition(int* x, int* y) override;
@@ -55,6 +58,8 @@ class SdlWindow final : public Window {
   int logicalWidth_ = 0;
   int logicalHeight_ = 0;
   CursorHandle shownCursor_ = nullptr;
+  // Cursors made for the program, freed before the video part stops.
+  std::vector<SDL_Cursor*> cursors_;
   // The arrow where the video driver has none of its own: null would mean "hidden".
   char noDefaultCursor_ = 0;
   bool cursorShown_ = true;

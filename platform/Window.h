@@ -50,6 +50,11 @@ class Window {
   virtual bool PollMessage(WindowMessage* message) = 0;
 
   virtual CursorHandle ArrowCursor() = 0;
+  // The desktop's pointing hand; the arrow where the desktop has none.
+  virtual CursorHandle HandCursor() = 0;
+  // A cursor made from the BMP image at that path (through the path resolver) with its hot spot,
+  // kept until the window is destroyed; the arrow when the image cannot be read or shown.
+  virtual CursorHandle ImageCursor(const char* path, int hotX, int hotY) = 0;
   // Shows that cursor over the window; null hides it.
   virtual void ShowCursor(CursorHandle cursor) = 0;
 

@@ -1,86 +1,61 @@
-// Until the game itself runs, the program shows the demo content through the engine object: the
-// resource script's group 1 drawn in a window, the ball bouncing, sparks following the mouse and
-// the "Cursor" sprite as the mouse cursor. Settings come from app.ini, copied into the per-user
-// data folder on first start, where Log.html and app.log are written too. Escape or closing the
-// window quits; a failed start exits with status 1.
-#include <cmath>
-#include <filesystem>
+// The game's entry point: finds the content and makes its folder the working folder, builds the
+// game application, starts it, runs it and destroys it. Exit status: 0 after a normal end, 1 when
+// start-up failed (or a test hook was set wrongly), 2 when a test run used up its frames.
+#include <unistd.h>
 
-#include "Tamberin/Core/App/CEngine.h"
-#include "Tamberin/Core/App/DataFolder.h"
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "engine/Interface/VELA_Impl.h"
-#include "engine/Drawing/velaAnimation.h"
-#include "engine/Drawing/velaFont.h"
-#include "engine/Drawing/velaParticleSystem.h"
-#include "engine/Resources/velaStringTable.h"
-#include "engine/Drawing/velaWarpMesh.h"
-#include "scene/EntityManagerHook.h"
+#include "platform/LinuxSystem.h"
+#include "platform/Paths.h"
+#include "src/Base/GameApp.h"
 #include "src/Bindings/LuaBinderOrder.h"
+#include "src/Launch/ContentRoot.h"
+#include "src/Launch/TestHooks.h"
 
 namespace {
 
-class DemoEngine final : public OrrinFramework::CEngine {
- public:
-  DemoEngine() {
-    caption_ = "Tamberin";
-    screenWidth_ = 1024.0f;
-    screenHeight_ = 768.0f;
-    clearColor_ = 0xFF101820;
-    resourceScript_ = "data\\Resource\\main.res";
-    dataFolder_ = OrrinFramework::FindWritableDataFolder("Tamberin", "");
-    SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
-  }
-
-  void Begin() {
-    vela_->State_SetInt(velaInt_FrameRate, 60);
-    if (velaParticleSystem* sparkle = resourceCatalog_->FetchParticleSystem("Sparkle")) sparkle->Fire();
-    if (velaAnimation* ball = resourceCatalog_->FetchAnimation("Ball")) ball->Play();
-  }
-
-  bool Update(float dt) override {
-    if (velaParticleSystem* sparkle = resourceCatalog_->FetchParticleSystem("Sparkle")) {
-      sparkle->SetEmitterPos(mouseX_, mouseY_);
-      sparkle->Advance(dt);
-    }
-    if (velaAnimation* ball = resourceCatalog_->FetchAnimation("Ball")) ball->Advance(dt);
-    quit_ = vela_->Input_KeyPressed(0x1B);
-    return false;
-  }
-
-  bool Render() override {
-    if (velaWarpMesh* floor = resourceCatalog_->FetchWarpMesh("Floor")) {
-      const float wave = 6.0f * vela_->Timer_TotalTime();
-      for (int row = 1; row < 4; ++row)
-        for (int col = 1; col < 4; ++col)
-          floor->SetDisplacement(col, row, 4.0f * std::sin(wave + float(col + row)), 4.0f * std::cos(wave + float(col)),
-                                 0);
-      floor->Render(384, 200);
-    }
-    if (velaAnimation* ball = resourceCatalog_->FetchAnimation("Ball")) ball->Draw(512, 520);
-    velaFont* font = resourceCatalog_->FetchFont("Default");
-    velaStringTable* texts = resourceCatalog_->FetchStringTable("Texts");
-    if (font && texts) font->DrawText(512, 100, 2, texts->Find("HELLO"));
-    if (velaParticleSystem* sparkle = resourceCatalog_->FetchParticleSystem("Sparkle")) sparkle->Draw();
-    return false;
-  }
-};
+std::string ProgramFolder() {
+  std::string path;
+  int error = 0;
+  if (!platform::ExecutablePath(&path, &error)) return "";
+  return path.substr(0, path.find_last_of('/') + 1);
+}
 
 }  // namespace
 
 int main() {
+  Tamberin::TestHooks hooks;
+  std::string error;
+  if (!hooks.ReadEnvironment(&error)) {
+    std::fprintf(stderr, "game: %s\n", error.c_str());
+    return 1;
+  }
+  // Every class is bound at the first entry into Lua, which the game application makes.
   Tamberin::QueueLuaBinders();
+
   VELA_Impl* vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
-  // Run from a source tree, the content sits in the working folder rather than beside the program.
-  if (!std::filesystem::exists(std::string(vela->Resource_FullPath("data"))))
-    vela->SetAppFolder(std::filesystem::current_path().string());
-  int status = 0;
+  const std::string root = Tamberin::FindContentRoot(std::getenv("GAME_CONTENT_ROOT"), ProgramFolder(),
+                                                     GAME_BUILT_CONTENT_ROOT);
+  if (chdir(root.c_str()) != 0) {
+    std::fprintf(stderr, "game: cannot enter the content folder %s\n", root.c_str());
+    vela->System_Release();
+    return 1;
+  }
+  vela->SetAppFolder(root);
+  hooks.Install(*vela);
+
+  int status = 1;
   {
-    DemoEngine demo;
-    if (demo.Initialize()) {
-      demo.Begin();
-      if (!vela->System_Start()) status = 1;
-    } else {
-      status = 1;
+    Tamberin::GameApp game;
+    // The player's files must never stand for one another by letter case.
+    platform::SetExactCaseFolder(game.GetDataFolder());
+    if (game.StartApplication()) {
+      hooks.Start(*vela, game.GetDataFolder());
+      game.Run();
+      status = hooks.FrameLimitReached() ? 2 : 0;
     }
   }
   vela->System_Release();

@@ -50,7 +50,7 @@ std::string CGameState::CGameStateRecord::Get(size_t index) const {
 CGameState::CGameState(const std::string& path) : path_(path) { Load(path); }
 
 CGameState::~CGameState() {
-  if (!keepFile_) Save();
+  if (saveOnDestroy_ && !keepFile_) Save();
 }
 
 void CGameState::AddState(const std::string& name, const std::string& value, const std::string& tag) {
@@ -154,6 +154,17 @@ bool CGameState::Save(const std::string& path) const {
     return false;
   }
   XMLDocument document(kRoot);
+  CarryPreferencesOver(path, *Build(document));
+  return document.Save(path);
+}
+
+std::string CGameState::GetText() const {
+  XMLDocument document(kRoot);
+  Build(document);
+  return document.GetRoot()->GetString("");
+}
+
+std::shared_ptr<XMLElement> CGameState::Build(XMLDocument& document) const {
   const auto data = AddChild(*document.GetRoot(), PREF_DATA);
   const auto tags = AddChild(*data, kTags);
   for (const auto& [tagName, states] : tags_) {
@@ -167,8 +178,7 @@ bool CGameState::Save(const std::string& path) const {
       }
     }
   }
-  CarryPreferencesOver(path, *data);
-  return document.Save(path);
+  return data;
 }
 
 void CGameState::CarryPreferencesOver(const std::string& path, XMLElement& data) {

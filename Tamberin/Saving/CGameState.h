@@ -14,6 +14,8 @@
 
 namespace Tamberin {
 
+class XMLDocument;
+
 class CGameState {
  public:
   class CGameStateRecord {
@@ -34,7 +36,8 @@ class CGameState {
 
   // Stores the path and loads the file; a missing file leaves the state empty.
   explicit CGameState(const std::string& path);
-  // Saves to the stored path, unless the stored file did not read and is still in place.
+  // Saves to the stored path, unless the stored file did not read and is still in place, or
+  // saving on destruction was switched off.
   ~CGameState();
   CGameState(const CGameState&) = delete;
   CGameState& operator=(const CGameState&) = delete;
@@ -68,16 +71,23 @@ class CGameState {
   // so that a crash before the preferences are saved again loses nothing.
   bool Save() { return Save(path_); }
   bool Save(const std::string& path) const;
+  // The text Save writes.
+  std::string GetText() const;
+  // Off for records whose owner writes the file itself: the destructor then leaves it alone.
+  void SetSaveOnDestroy(bool save) { saveOnDestroy_ = save; }
 
  private:
   using States = std::map<std::string, CGameStateRecord>;
 
   static void CarryPreferencesOver(const std::string& path, XMLElement& data);
+  // Adds the Data element with the tags to the document's root and returns it.
+  std::shared_ptr<XMLElement> Build(XMLDocument& document) const;
 
   std::map<std::string, States> tags_;
   std::string path_;
   // The stored file did not read and is still in place: the destructor leaves it alone.
   bool keepFile_ = false;
+  bool saveOnDestroy_ = true;
 };
 
 using CGameStateRecord = CGameState::CGameStateRecord;

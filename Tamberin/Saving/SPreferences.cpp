@@ -42,6 +42,11 @@ bool SPreferences::Save(const std::string& path) const {
                                  std::to_string(document.GetErrorId()) + ").");
     return false;
   }
+  Store(document);
+  return document.Save(path);
+}
+
+void SPreferences::Store(XMLDocument& document) const {
   const auto fill = [this](XMLElement& element) {
     const std::string& name = element.GetName();
     if (name == PREF_MUSIC_VOLUME) SetElementNumber(element, musicVolume);
@@ -64,7 +69,6 @@ bool SPreferences::Save(const std::string& path) const {
     for (const auto& data : document.GetRoot()->GetElementList())
       if (data->GetName() == PREF_DATA) data->AddElementRef(block);
   }
-  return document.Save(path);
 }
 
 }  // namespace Tamberin

@@ -6,6 +6,8 @@
 
 namespace Tamberin {
 
+class XMLDocument;
+
 struct SPreferences {
   float musicVolume = 0.5f;
   float soundVolume = 0.5f;
@@ -18,6 +20,8 @@ struct SPreferences {
   // leaves the block out): existing elements get new texts, a missing block is added whole.
   // A file that does not read is left alone, with a warning in the log.
   bool Save(const std::string& path) const;
+  // What Save does to the document read from the file.
+  void Store(XMLDocument& document) const;
 };
 
 }  // namespace Tamberin

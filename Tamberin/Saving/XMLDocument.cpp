@@ -87,8 +87,17 @@ bool XMLDocument::Load(const std::string& path) {
     errorId_ = TiXmlBase::TIXML_ERROR_OPENING_FILE;
     return false;
   }
+  return Parse(std::string(reinterpret_cast<const char*>(bytes.data.get()), bytes.size));
+}
+
+bool XMLDocument::Parse(const std::string& bytes) {
+  if (bytes.size() > kMaxFileSize) {
+    errorId_ = TiXmlBase::TIXML_ERROR;
+    return false;
+  }
   // Read as UTF-8 whatever the file declares; stray bytes become their Latin-1 characters.
-  const std::string text = RepairUtf8(UnixLineEnds(bytes.data.get(), bytes.size));
+  const std::string text =
+      RepairUtf8(UnixLineEnds(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
   // The parser reads up to the first zero byte; the rest would be lost without a word.
   if (text.find('\0') != std::string::npos) {
     errorId_ = TiXmlBase::TIXML_ERROR_EMBEDDED_NULL;

@@ -31,6 +31,8 @@ class XMLDocument {
   // large or too deep, does not parse, or holds no element) the tree stays as it was and false
   // comes back; GetErrorId tells why with TinyXML's ids (2: cannot be opened).
   bool Load(const std::string& path);
+  // The same for a file's bytes already in memory.
+  bool Parse(const std::string& bytes);
   // Writes the tree, creating missing folders. The file is replaced whole or not at all; a
   // failure (a tree deeper than kMaxDepth included) is written to the log as a warning and gives
   // false.

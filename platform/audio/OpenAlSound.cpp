@@ -48,6 +48,8 @@ void OpenAlSound::setRepeat(bool repeat) {
 
 int OpenAlSound::getLength() { return buffer_->frames(); }
 
+int OpenAlSound::getSampleRate() { return buffer_->rate(); }
+
 int OpenAlSound::getPosition() {
   OpenAlDevice::Lock lock(device());
   ALint offset = 0;

@@ -23,6 +23,7 @@ class OpenAlSound final : public OpenAlOutput {
   void reset() override;
   void setRepeat(bool repeat) override;
   int getLength() override;
+  int getSampleRate() override;
   int getPosition() override;
   void SetPosition(int frame) override;
 

@@ -28,6 +28,7 @@ class OpenAlStream final : public OpenAlOutput {
   void reset() override;
   void setRepeat(bool repeat) override;
   int getLength() override;
+  int getSampleRate() override { return rate_; }
   int getPosition() override;
   void SetPosition(int frame) override;
 

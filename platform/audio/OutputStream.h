@@ -24,6 +24,8 @@ class OutputStream {
   virtual void setVolume(float volume) = 0;
   virtual int getLength() = 0;
   virtual int getPosition() = 0;
+  // Sample frames per second of the file.
+  virtual int getSampleRate() = 0;
 };
 
 using OutputStreamPtr = std::shared_ptr<OutputStream>;

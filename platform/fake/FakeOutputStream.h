@@ -11,7 +11,8 @@ namespace platform {
 
 class FakeOutputStream final : public OutputStream {
  public:
-  FakeOutputStream(int length, bool streaming) : length_(length), streaming_(streaming) {}
+  FakeOutputStream(int length, bool streaming, int sampleRate = 44100)
+      : length_(length), streaming_(streaming), sampleRate_(sampleRate) {}
 
   void play() override;
   void stop() override;
@@ -21,6 +22,7 @@ class FakeOutputStream final : public OutputStream {
   void setVolume(float volume) override;
   int getLength() override { return length_; }
   int getPosition() override { return position_; }
+  int getSampleRate() override { return sampleRate_; }
 
   // What the test makes happen.
   void Advance(int frames);
@@ -37,6 +39,7 @@ class FakeOutputStream final : public OutputStream {
  private:
   int length_;
   bool streaming_;
+  int sampleRate_;
   bool playing_ = false;
   bool repeat_ = false;
   int position_ = 0;

@@ -31,6 +31,20 @@ bool FakeWindow::PollMessage(WindowMessage* message) {
   return true;
 }
 
+CursorHandle FakeWindow::ImageCursor(const char* path, int hotX, int hotY) {
+  const std::string wanted = path ? path : "";
+  for (ImageCursorRecord& record : imageCursors_)
+    if (record.path == wanted) return &record;
+  imageCursors_.push_back({wanted, hotX, hotY});
+  return &imageCursors_.back();
+}
+
+std::string FakeWindow::ImageCursorPath(CursorHandle cursor) const {
+  for (const ImageCursorRecord& record : imageCursors_)
+    if (&record == cursor) return record.path;
+  return "";
+}
+
 void FakeWindow::WarpMouse(int x, int y) {
   cursorX = x;
   cursorY = y;

@@ -32,6 +32,9 @@ class FakeWindow final : public Window {
   bool PollMessage(WindowMessage* message) override;
 
   CursorHandle ArrowCursor() override { return &arrow_; }
+  CursorHandle HandCursor() override { return &hand_; }
+  // One handle per path, whatever the image holds; the path is remembered for the test.
+  CursorHandle ImageCursor(const char* path, int hotX, int hotY) override;
   void ShowCursor(CursorHandle cursor) override { shownCursor_ = cursor; }
 
   bool CursorPosition(int* x, int* y) override {
@@ -56,6 +59,8 @@ class FakeWindow final : public Window {
   const std::string& Icon() const { return icon_; }
   int ApplyCount() const { return applyCount_; }
   CursorHandle ShownCursor() const { return shownCursor_; }
+  // The image path a handle from ImageCursor was made from; empty for any other handle.
+  std::string ImageCursorPath(CursorHandle cursor) const;
   bool Captured() const { return captured_; }
   size_t Pending() const { return queue_.size(); }
 
@@ -79,6 +84,12 @@ class FakeWindow final : public Window {
   CursorHandle shownCursor_ = nullptr;
   bool captured_ = false;
   int arrow_ = 0;
+  int hand_ = 0;
+  struct ImageCursorRecord {
+    std::string path;
+    int hotX, hotY;
+  };
+  std::deque<ImageCursorRecord> imageCursors_;  // a deque keeps the handles (their addresses) stable
   struct Queued {
     uint32_t due;
     WindowMessage message;

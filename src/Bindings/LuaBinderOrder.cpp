@@ -17,7 +17,7 @@ const SLuaBinder kOrder[] = {
     {"BindCCompositionElement", &BindCCompositionElement},  // 6  CompositionElement
     {"BindCCompositionSequence", &BindCCompositionSequence},  // 7  CompositionSequence
     {"BindCMouseHolder", &BindCMouseHolder},          // 8  CMouseHolder
-    {"BindCCreditsEntity", nullptr},                  // 9  CreditsEntity
+    {"BindCCreditsEntity", &BindCCreditsEntity},      // 9  CreditsEntity
     {"BindCAnimationEffector", &BindCAnimationEffector},  // 10 OrrinAnimationEffector, AnimationEffector
     {"BindCAutoRegisterAnimationEffector", &BindCAutoRegisterAnimationEffector},  // 11 AutoRegAnimationEffector
     {"BindCFramesEffector", &BindCFramesEffector},    // 12 FramesEffector
@@ -32,20 +32,20 @@ const SLuaBinder kOrder[] = {
     {"BindCScreenEntity", &BindCScreenEntity},        // 21 ScreenEntity
     {"BindCScreenEx", &BindCScreenEx},                // 22 ButtonListener, ListboxListener, CScreenEx
     {"BindConsole", &BindConsole},                    // 23 Console
-    {"BindCMovieScreen", nullptr},                    // 24 MovieScreen
-    {"BindCLogoScreen", nullptr},                     // 25 LogoScreen
+    {"BindCMovieScreen", &BindCMovieScreen},          // 24 MovieScreen
+    {"BindCLogoScreen", &BindCLogoScreen},            // 25 LogoScreen
     {"BindCScreenController", &BindCScreenController}, // 26 ScreentController
-    {"BindCLoadScreen", nullptr},                     // 27 LoadScreen
-    {"BindCPlayersScreen", nullptr},                  // 28 PlayersScreen
+    {"BindCLoadScreen", &BindCLoadScreen},            // 27 LoadScreen
+    {"BindCPlayersScreen", &BindCPlayersScreen},      // 28 PlayersScreen
     {"BindSPlayer", &BindSPlayer},                    // 29 SPlayer
     {"BindCGameScreen", &BindCGameScreen},            // 30 CGameScreen
-    {"BindCScriptedGameScreen", nullptr},             // 31 CScriptedGameScreen
-    {"BindCLevelScreen", nullptr},                    // 32 CLevelScreen, QuestionListener
-    {"BindCPanel", nullptr},                          // 33 CPanel
-    {"BindCTask", nullptr},                           // 34 CTask
+    {"BindCScriptedGameScreen", &BindCScriptedGameScreen}, // 31 CScriptedGameScreen
+    {"BindCLevelScreen", &BindCLevelScreen},          // 32 CLevelScreen, QuestionListener
+    {"BindCPanel", &BindCPanel},                      // 33 CPanel
+    {"BindCTask", &BindCTask},                        // 34 CTask
     {"BindCGameState", &BindCGameState},              // 35 CGameState, CGameStateRecord; DEFAULT_TAG_NAME
-    {"BindComicScreen", nullptr},                     // 36 ComicScreen
-    {"BindCPlayField", nullptr},                      // 37 CPlayField
+    {"BindComicScreen", &BindComicScreen},            // 36 ComicScreen
+    {"BindCPlayField", &BindCPlayField},              // 37 CPlayField
     {"BindCGameObjectBase", &BindCGameObjectBase},    // 38 CGameObjectBase
     {"BindCGameObject", &BindCGameObject},            // 39 CGameObject
     {"BindCSoundEntity", &BindCSoundEntity},          // 40 SoundEntity
@@ -54,7 +54,7 @@ const SLuaBinder kOrder[] = {
                                                           //    NotificationCenterImpl; NotificationCenter
     {"BindRectAndVector", &BindRectAndVector},        // 43a Rect, Vector, ahead of the game's classes
     {"BindVectorString", &BindVectorString},          // 43b vector_string, likewise
-    {"BindCGameManager", nullptr},                    // 43 ToolInfo ... Engine and the game's
+    {"BindCGameManager", &BindCGameManager},          // 43 ToolInfo ... Engine and the game's
                                                       //    global functions ("Timer" too)
     {"BindCResourcePreloadManager", &BindCResourcePreloadManager},  // 44 CResourcePreloadManager
     {"BindDesktopHelpers", &BindDesktopHelpers},      // 45 SetSystemWallpaper, SetSystemScreenSaver,

@@ -49,6 +49,22 @@ TEST(Paths, ResolverPrefersTheExactNameThenTheFirstByName) {
   EXPECT_EQ(tmp / "README", platform::ResolvePath(tmp / "readMe")) << "the first of the matches by byte order";
 }
 
+TEST(Paths, InsideTheExactCaseFolderNamesAreTakenAsWritten) {
+  TempFolder tmp;
+  fs::create_directories(tmp / "Content");
+  fs::create_directories(tmp / "User/data");
+  testsupport::WriteBytes(tmp / "Content/Logo.png", "x");
+  testsupport::WriteBytes(tmp / "User/data/Bob_state.xml", "x");
+  platform::SetExactCaseFolder(tmp / "User/");
+  EXPECT_EQ(tmp / "User/data/bob_state.xml", platform::ResolvePath(tmp / "User/data/bob_state.xml"));
+  EXPECT_FALSE(platform::PathExists(tmp / "User/data/BOB_STATE.xml"));
+  EXPECT_EQ(tmp / "User/data/Bob_state.xml", platform::ResolvePath(tmp / "User/data/Bob_state.xml"));
+  EXPECT_EQ(tmp / "Content/Logo.png", platform::ResolvePath(tmp / "content/logo.PNG")) << "content still matches";
+  EXPECT_EQ(tmp / "UserX/a", platform::ResolvePath(tmp / "UserX/a")) << "a sibling that begins alike is no part of it";
+  platform::SetExactCaseFolder("");
+  EXPECT_EQ(tmp / "User/data/Bob_state.xml", platform::ResolvePath(tmp / "user/DATA/bob_state.xml"));
+}
+
 TEST(Paths, RelativePathsResolveFromTheWorkingFolder) {
   TempFolder tmp;
   fs::create_directories(tmp / "Assets");

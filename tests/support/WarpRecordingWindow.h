@@ -37,6 +37,10 @@ class WarpRecordingWindow final : public platform::Window {
   void DesktopSize(int* width, int* height) override { window_->DesktopSize(width, height); }
   bool PollMessage(platform::WindowMessage* message) override { return window_->PollMessage(message); }
   platform::CursorHandle ArrowCursor() override { return window_->ArrowCursor(); }
+  platform::CursorHandle HandCursor() override { return window_->HandCursor(); }
+  platform::CursorHandle ImageCursor(const char* path, int hotX, int hotY) override {
+    return window_->ImageCursor(path, hotX, hotY);
+  }
   void ShowCursor(platform::CursorHandle cursor) override { window_->ShowCursor(cursor); }
   bool CursorPosition(int* x, int* y) override { return window_->CursorPosition(x, y); }
   void CaptureMouse(bool capture) override { window_->CaptureMouse(capture); }

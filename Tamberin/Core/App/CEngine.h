@@ -38,6 +38,9 @@ class CEngine {
   std::string GetDataFolder() const { return dataFolder_; }
   void SetCursor(const std::string& name) { cursorSpriteName_ = name; }
   std::string GetCursor() const { return cursorSpriteName_; }
+  // When set, the render callback may draw the cursor sprite of its own.
+  bool IsCustomCursorOn() const { return customCursor_; }
+  void SetCustomCursorOn(bool on) { customCursor_ = on; }
   // Read from the engine at the start of each frame; the mouse holder sets it when it moves the
   // cursor, so the cursor sprite follows at once.
   float GetMouseX() const { return mouseX_; }

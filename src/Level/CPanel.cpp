@@ -1,0 +1,248 @@
+#include "src/Level/CPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Audio/CAudioManager.h"
+#include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "Tamberin/Core/Text/CStringTable.h"
+#include "Tamberin/Core/Utils/StringUtils.h"
+#include "platform/VirtualKeys.h"
+#include "scene/CSpriteExEntity.h"
+#include "scene/EntityManager.h"
+#include "src/Base/GameManager/CGameManager.h"
+#include "src/Level/CLevelScreen.h"
+#include "src/Level/CPlayField.h"
+#include "src/Level/ObjectHitTest.h"
+#include "src/Level/ScriptEvents.h"
+
+namespace Tamberin {
+
+using OrrinFramework::CTextEntity;
+
+namespace {
+
+const char* const kPartNames[CPanel::kPartCount] = {"HOPanelLeft", "HOPanelCenterLeft", "HOPanelCenterRight",
+                                                    "HOPanelRight"};
+const char kTaskFont[] = "data/Font/myriad_pro18.fnt";
+const char kScript[] = "data/Scripts/screens/panel.lua";
+const float kLineScale = 0.85f;
+
+}  // namespace
+
+CPanel::CPanel(CLevelScreen* level) : CGameScreen(""), level_(level) {
+  CScriptManager::Instance()->DoFile(kScript);
+  CallGlobal("PanelOnSceneLoad", this);
+  for (int i = 0; i < kPartCount; ++i) {
+    parts_[i] = GetObject(kPartNames[i]);
+    if (!parts_[i]) CGameLog::Instance().Warning(std::string("The panel has no part ") + kPartNames[i]);
+  }
+}
+
+void CPanel::Render() {}
+
+void CPanel::Update(float dt) {
+  CScreenEx::Update(dt);
+  CallGlobal("PanelOnUpdate", dt);
+  if (delayTimer_ > 0.0f) SetDelayTimer(dt < delayTimer_ ? delayTimer_ - dt : 0.0f);
+  if (!GetEngine()) return;
+  TrackMouse();
+  VELA* vela = GetEngine()->GetVela();
+  if (CGameObjectBase* object = objectUnderMouse_.Get(); object && vela->Input_KeyPressed(platform::VK_LBUTTON))
+    CallGlobal("PanelOnObjectMouseDown", object);
+  if (CGameObjectBase* object = objectUnderMouse_.Get(); object && vela->Input_KeyReleased(platform::VK_LBUTTON))
+    CallGlobal("PanelOnObjectMouseUp", object);
+  if (vela->Input_KeyPressed(platform::VK_ESCAPE)) CScriptManager::Instance()->CallFunction("ShowIngameMenu");
+}
+
+// Only a moving mouse looks again. A paused object is not entered right after a leave.
+void CPanel::TrackMouse() {
+  float x = 0.0f, y = 0.0f;
+  GetEngine()->GetVela()->Input_ReadMouse(&x, &y);
+  if (x == mouseX_ && y == mouseY_) return;
+  CGameObjectBase* previous = objectUnderMouse_.Get();
+  CGameObjectBase* current = TopObjectAt(GetObjects(), ignored_, velaVector(x, y));
+  objectUnderMouse_ = current;
+  if (previous && previous != current) {
+    CallGlobal("PanelOnObjectMouseLeave", previous);
+    if (current && !current->IsPaused()) CallGlobal("PanelOnObjectMouseEnter", current);
+  } else if (!previous && current) {
+    CallGlobal("PanelOnObjectMouseEnter", current);
+  }
+  mouseX_ = x;
+  mouseY_ = y;
+}
+
+void CPanel::Deactivate() {
+  if (CGameObjectBase* object = objectUnderMouse_.Get()) CallGlobal("PanelOnObjectMouseLeave", object);
+  objectUnderMouse_ = nullptr;
+  CGameScreen::Deactivate();
+}
+
+void CPanel::ButtonPress(const std::string& name) {
+  if (GetEngine() && GetEngine()->GetAudioManager()) GetEngine()->GetAudioManager()->PlaySound("Menu_button_click", false);
+  if (name == "Exit") {
+    Stop();
+    return;
+  }
+  if (name == "Hint" && IsHintEnabled() && !inMiniGame_) {
+    CPlayField* field = level_ ? level_->GetPlayField() : nullptr;
+    if (field && field->PlayHintComposition())
+      SetDelayTimer(kHintDelay);
+    else
+      CScriptManager::Instance()->CallFunction("HintFailed");
+    return;
+  }
+  CallGlobal("PanelOnButtonPress", name);
+}
+
+void CPanel::SetMode(int mode) {
+  if (mode == mode_) return;
+  CallGlobal("PanelSetMode", mode);
+  mode_ = mode;
+}
+
+void CPanel::SetDelayTimer(float seconds) {
+  delayTimer_ = seconds;
+  if (mode_ == -1 || mode_ == 3) return;
+  if (SPlayer* player = CGameManager::GetInstance()->GetCurrPlayer())
+    player->gameState.SetState("HintTimer", ToString(seconds));
+}
+
+void CPanel::SetTaskListVisible(bool visible) {
+  taskListVisible_ = visible;
+  for (auto& [name, line] : taskLines_) {
+    if (CTextEntity* entity = line.Get()) visible ? entity->Show() : entity->Hide();
+  }
+}
+
+bool CPanel::CanPanelBeShown(int index) const {
+  return index >= 0 && index < kPartCount && !partLines_[size_t(index)].empty();
+}
+
+CGameObjectBase* CPanel::GetPanel(int index) const {
+  return index >= 0 && index < kPartCount ? parts_[size_t(index)].Get() : nullptr;
+}
+
+CTextEntity* CPanel::Line(const std::string& taskName) const {
+  const auto it = taskLines_.find(taskName);
+  return it == taskLines_.end() ? nullptr : it->second.Get();
+}
+
+velaVector CPanel::GetTaskTextPos(const std::string& taskName) const {
+  const CTextEntity* line = Line(taskName);
+  return line ? velaVector(line->GetScrX(), line->GetScrY()) : velaVector(GetScrX(), GetScrY());
+}
+
+void CPanel::UpdateTaskLine(const CTask& task) {
+  if (CTextEntity* line = Line(task.GetTextSingular())) SetTaskLineText(task, *line);
+}
+
+void CPanel::SetTaskLineText(const CTask& task, CTextEntity& line) {
+  const unsigned count = task.GetNumberOfObjects() + task.GetNumberInFlight();
+  const CStringTable& table = CStringTable::Instance();
+  if (count >= 2) {
+    const std::string plural = table.GetString(task.GetTextPlural());
+    std::string text(plural.size() + 16, '\0');
+    text.resize(size_t(std::snprintf(text.data(), text.size(), "%i %s", int(count), plural.c_str())));
+    line.SetText(text);
+  } else {
+    line.SetText(table.GetString(task.GetTextSingular()));
+    if (count == 0) StrikeTaskLine(line);
+  }
+  line.SetScale(kLineScale);
+  if (line.GetText().empty()) CGameLog::Instance().Warning("Task text is empty for " + task.GetTextSingular());
+}
+
+void CPanel::StrikeTaskLine(CTextEntity& line) {
+  const auto set = std::find_if(partLines_.begin(), partLines_.end(), [&](const auto& lines) { return lines.count(&line); });
+  if (set == partLines_.end()) return;
+  set->erase(&line);
+  if (set->empty()) {
+    if (CGameObjectBase* part = parts_[size_t(set - partLines_.begin())].Get()) CallGlobal("HideHOPanel", part);
+  }
+  auto* strike = new CSpriteExEntity();
+  strike->SetSprite("");
+  strike->AttachTo(&line);
+  strike->SetZ(2.0f);
+  const float width = line.GetWidth();
+  strike->SetXY(-width * 0.5f, 0.0f);
+  const float character = line.GetText().empty() ? 8.0f : width / float(line.GetText().size());
+  strike->SetScaleX(width + character * 0.8f);
+  strike->SetColor(0xFF777777u);
+  if (OrrinFramework::EntityManager* manager = line.GetManager()) manager->Add(strike);
+  line.SetColorValue((line.GetColor() & 0x00FFFFFFu) | 0x80000000u);
+}
+
+const CTask* CPanel::FindTask(const std::string& name) const {
+  for (const CTask& task : level_->GetTasks())
+    if (task.GetTextSingular() == name) return &task;
+  return nullptr;
+}
+
+std::vector<std::string> CPanel::MeasureDisplayOrder() {
+  std::vector<std::pair<float, std::string>> widths;
+  const std::list<CTask>& tasks = level_->GetTasks();
+  for (auto task = tasks.rbegin(); task != tasks.rend(); ++task) {
+    CTextEntity probe(task->GetTextSingular());
+    probe.SetFont(kTaskFont);
+    probe.SetTracking(10.0f);
+    SetTaskLineText(*task, probe);
+    widths.emplace_back(probe.GetWidth() * kLineScale, task->GetTextSingular());
+  }
+  // Walked from the last task, so a stable sort puts the later of two equal widths first.
+  std::stable_sort(widths.begin(), widths.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> order;
+  for (const auto& entry : widths) order.push_back(entry.second);
+  return order;
+}
+
+void CPanel::FillTaskList() {
+  if (mode_ != 1) return;
+  for (auto& [name, line] : taskLines_)
+    if (CTextEntity* entity = line.Get()) entity->Destroy();
+  taskLines_.clear();
+  // The destroyed lines leave their parts too, so a later strike finds the part it belongs to.
+  for (auto& lines : partLines_) lines.clear();
+  if (level_ && level_->GetNTasks() > 0) {
+    if (displayOrder_.empty()) displayOrder_ = MeasureDisplayOrder();
+    CGameObjectBase* centerLeft = parts_[1].Get();
+    int column = 0;
+    float x = 0.0f, y = -15.0f;
+    for (const std::string& name : displayOrder_) {
+      const CTask* task = FindTask(name);
+      if (!task) continue;
+      auto* line = new CTextEntity(name);
+      taskListVisible_ ? line->Show() : line->Hide();
+      line->SetZ(1.0f);
+      line->SetFont(kTaskFont);
+      line->SetTextAlignment(2);
+      const int index = column < 3 ? column : 3;
+      if (CGameObjectBase* part = parts_[size_t(index)].Get()) line->AttachTo(part);
+      partLines_[size_t(index)].insert(line);
+      if (OrrinFramework::EntityManager* manager = GetManager()) manager->Add(line);
+      taskLines_[name] = line;
+      for (auto& [lineName, entry] : taskLines_) {
+        const CTask* lineTask = FindTask(lineName);
+        if (CTextEntity* entity = entry.Get(); entity && lineTask) SetTaskLineText(*lineTask, *entity);
+      }
+      line->SetXY(x, y);
+      y += column <= 3 ? 18.0f : -18.0f;
+      if (centerLeft && (centerLeft->GetY() + 40.0f) - centerLeft->GetScrY() < y) {
+        ++column;
+        x = -5.0f;
+        y = column <= 3 ? -15.0f : -87.0f;
+      }
+      if (task->GetNumberOfObjects() == 0) StrikeTaskLine(*line);
+    }
+  }
+  CallGlobal("ShowAllHOPanels");
+}
+
+float GetStartHintTimer() { return CPanel::kHintDelay; }
+float GetStartMiniGameTimer() { return 60.0f; }
+
+}  // namespace Tamberin

@@ -1,0 +1,148 @@
+// The game's global script API as scripts use it: angles, spline keys, animations by texture
+// name, delayed calls without a timer, lists read out of range, C++ failures seen as Lua errors,
+// and the current music's length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "AudioFiles.h"
+#include "tests/engine/DdsFiles.h"
+#include "scene/CAnimation.h"
+#include "tests/src/Base/GameAppFixture.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "scene/CAnimationEffector.h"
+#include "src/Base/GameManager/ScriptFunctions.h"
+
+namespace {
+
+using Tamberin::CScriptManager;
+
+class ScriptApiTest : public testsupport::GameAppFixture {
+ protected:
+  // Runs the chunk, then reads the global "result" as text.
+  std::string Lua(const std::string& chunk) {
+    CScriptManager::Instance()->DoString("result = nil " + chunk);
+    lua_State* L = CScriptManager::Instance()->GetState();
+    const luabind::object result = luabind::globals(L)["result"];
+    return luabind::type(result) == LUA_TSTRING ? luabind::object_cast<std::string>(result) : "nil";
+  }
+  // Whether the call in the chunk raised a Lua error, and its message.
+  std::string Fails(const std::string& call) {
+    return Lua("local ok, message = pcall(function() " + call + " end) result = ok and 'ok' or tostring(message)");
+  }
+};
+
+TEST_F(ScriptApiTest, FixAngleLeavesTheScriptsNumberAndWrapsInCxx) {
+  EXPECT_EQ("7", Lua("local a = 7 fix_angle(a) result = tostring(a)"));
+  struct Case {
+    float angle, wrapped;
+  };
+  for (const Case& c : {Case{7.0f, 7.0f - 6.2831855f}, Case{-1.0f, 6.2831855f - 1.0f}, Case{0.0f, 0.0f},
+                        Case{6.2831855f, 0.0f}}) {
+    float angle = c.angle;
+    Tamberin::FixAngle(angle);
+    EXPECT_NEAR(c.wrapped, angle, 1e-5f) << c.angle;
+  }
+  // Too large for steps of a turn, or not a number at all: no endless loop.
+  float huge = 1.0e30f, infinite = std::numeric_limits<float>::infinity();
+  Tamberin::FixAngle(huge);
+  Tamberin::FixAngle(infinite);
+  EXPECT_TRUE(huge >= 0.0f && huge < 6.2831855f) << huge;
+  EXPECT_TRUE(std::isinf(infinite));
+}
+
+TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndANegativeCountIsAnError) {
+  lua_State* L = CScriptManager::Instance()->GetState();
+  using Effector = OrrinFramework::CAnimationEffector;
+  // The keys of each channel after the call with that count, and the call's outcome.
+  const auto keys = [&](int count, std::string* outcome) {
+    Effector effector;
+    luabind::globals(L)["effector"] = &effector;
+    *outcome = Fails("MakePositionKeysBySpline(effector, Vector(0, 0), Vector(0, 100), Vector(100, 100), "
+                     "Vector(100, 0), " + std::to_string(count) + ", 2, 0.5)");
+    luabind::globals(L)["effector"] = luabind::nil;
+    EXPECT_EQ(effector.GetKeys(Effector::kX).size(), effector.GetKeys(Effector::kY).size());
+    return effector.GetKeys(Effector::kX);
+  };
+  std::string outcome;
+  struct Case {
+    int count;
+    size_t keys;
+  };
+  for (const Case& c : {Case{1, 2}, Case{0, 1}, Case{10001, 10002}}) {
+    EXPECT_EQ(c.keys, keys(c.count, &outcome).size()) << c.count;
+    EXPECT_EQ("ok", outcome);
+  }
+  const auto xs = keys(1, &outcome);
+  ASSERT_EQ(2u, xs.size());
+  EXPECT_FLOAT_EQ(0.5f, xs.front().first);
+  EXPECT_FLOAT_EQ(2.5f, xs.back().first);
+  EXPECT_FLOAT_EQ(100.0f, xs.back().second) << "the end point";
+  EXPECT_TRUE(keys(-1, &outcome).empty());
+  EXPECT_NE(std::string::npos, outcome.find("negative")) << outcome;
+}
+
+TEST_F(ScriptApiTest, CreateAnimationLooksTheTextureUpInLowerCaseThenAsDds) {
+  EXPECT_EQ("true", Lua("result = tostring(CreateAnimation('DATA/TEXTURES/LOGO.PNG', 0, 0, 64, 64, 1, 1) ~= nil)"));
+  // A folder whose own name has no capitals, holding only the DDS form of the picture.
+  const std::string folder = "/tmp/gameapp-dds-" + std::to_string(getpid()) + "/";
+  std::filesystem::create_directories(folder + "data");
+  const uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  std::vector<uint8_t> dds = testdds::Header(1, 1, 1, 0x41, nullptr, masks);
+  dds.insert(dds.end(), {0x20, 0x40, 0x60, 0xFF});
+  std::ofstream(folder + "data/x.dds", std::ios::binary).write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
+  std::string upper = folder + "DATA/X.PNG";
+  const std::unique_ptr<Tamberin::CAnimation> found(Tamberin::CreateFrameAnimation(upper, 0, 0, 1, 1, 1, 1));
+  EXPECT_NE(0u, found->GetTexture()) << "found as " << folder << "data/x.dds";
+  const std::unique_ptr<Tamberin::CAnimation> missing(Tamberin::CreateFrameAnimation(folder + "NONE.PNG", 0, 0, 1, 1, 1, 1));
+  EXPECT_EQ(0u, missing->GetTexture()) << "made all the same, without a texture";
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(ScriptApiTest, ScriptMisuseBecomesLuaErrors) {
+  CScriptManager::Instance()->DoString("GM:SetCurrentScreen(nil)");
+  EXPECT_NE(std::string::npos, Fails("Timer('Nothing', 1, nil)").find("no screen"));
+  EXPECT_NE(std::string::npos, Fails("TimerDoString('x = 1', 1, nil)").find("no screen"));
+  EXPECT_NE(std::string::npos, Fails("ParseToolsDirectory('data/no/such/tools')").find("no/such")) << "a C++ exception";
+  EXPECT_NE("ok", Fails("ExplodeString('a,b', ','):get(2)"));
+  EXPECT_EQ("ok", Fails("assert(ExplodeString('a,,b', ','):get(1) == 'b')"));
+  EXPECT_NE("ok", Fails("SetFocusTo(nil)"));
+  EXPECT_EQ("false", Lua("result = tostring(IsDebugMode())"));
+}
+
+TEST_F(ScriptApiTest, GlobalDelayedCallsWaitWhileTheTimerIsPaused) {
+  CScriptManager::Instance()->DoString(
+      "fired = '' GTimerDoString('fired = fired .. \"g\"', 0.1)");
+  app->Update(0.05f);
+  EXPECT_EQ("", Lua("result = fired"));
+  CScriptManager::Instance()->DoString("GTimerPause()");
+  EXPECT_EQ("true", Lua("result = tostring(GTimerPaused())"));
+  app->Update(0.1f);
+  EXPECT_EQ("", Lua("result = fired")) << "the paused global timer holds its action";
+  CScriptManager::Instance()->DoString("GTimerContinue()");
+  for (int i = 0; i < 5 && Lua("result = fired").empty(); ++i) Frame();
+  EXPECT_EQ("g", Lua("result = fired"));
+}
+
+TEST_F(ScriptApiTest, TheMusicLengthCountsTheStreamsOwnRate) {
+  testsupport::TempFolder folder;
+  const std::string file = folder / "half.wav";
+  ASSERT_TRUE(testsupport::WriteAudio(file, 0x010002, 1, 22050, testsupport::Sine(22050, 1, 50, 0.2f)));
+  EXPECT_EQ("0", Lua("result = tostring(GetCurrentMusicTrackDuration())"));
+  CScriptManager::Instance()->DoString("LoadMusic('half', '" + file + "') PlayMusic('half', false)");
+  if (!app->GetAudioManager()->GetDevice()) GTEST_SKIP() << "no audio device";
+  EXPECT_EQ("half", Lua("result = GetCurrentMusicTrackName()"));
+  EXPECT_EQ("1.000", Lua("result = string.format('%.3f', GetCurrentMusicTrackDuration())"));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The real program from start-up to the menu, run headless: the start-up steps in their order, a
+// new player typed in and saved, the menu's Quit, a second start from elsewhere that goes
+// straight to the menu, a start that cannot open a window, and start-up scripts that fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EngineLogs.h"
+#include "FileBytes.h"
+#include "GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameRun;
+using testsupport::GameRunOptions;
+
+// A key pressed in the frame and let go in the next.
+std::string Key(int frame, int vk, const std::string& character) {
+  return std::to_string(frame) + " key " + std::to_string(vk) + " " + character + "\n" + std::to_string(frame + 1) +
+         " keyup " + std::to_string(vk) + "\n";
+}
+
+// The logo lasts two seconds and makes way for the intro, which a key at 230 ends; the loading
+// screen then waits for a key from frame 406 on, and the name screen follows.
+const std::string kToTheNameScreen = Key(230, 32, "32") + Key(420, 32, "32");
+const std::string kNewPlayerAndQuit = kToTheNameScreen + Key(440, 65, "A") + Key(443, 78, "n") + Key(446, 78, "n") +
+                                      Key(450, 13, "13") + "520 move 512 600\n525 down 1\n527 up 1\n";
+
+// Each expected entry appears, in this order, among the entries.
+void ExpectInOrder(const std::vector<std::string>& entries, const std::vector<std::string>& expected) {
+  auto at = entries.begin();
+  for (const std::string& entry : expected) {
+    at = std::find(at, entries.end(), entry);
+    ASSERT_NE(entries.end(), at) << "missing or out of order: " << entry;
+  }
+}
+
+int Count(const std::vector<std::string>& entries, const std::string& prefix, const std::string& part) {
+  return int(std::count_if(entries.begin(), entries.end(), [&](const std::string& entry) {
+    return entry.rfind(prefix, 0) == 0 && entry.find(part) != std::string::npos;
+  }));
+}
+
+bool Golden(uint32_t rgb) { return (rgb >> 16 & 0xFF) > 80 && (rgb >> 16 & 0xFF) > (rgb & 0xFF) + 40; }
+// The wooden face of a button: red over green over blue, darker than the lettering.
+bool Wooden(uint32_t rgb) {
+  const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+  return r > g && g > b && r > 30 && r < 160;
+}
+
+TEST(GameStartupRun, NewPlayerThenQuitThenNoNameScreenFromElsewhere) {
+  GameRun run;
+  GameRunOptions first;
+  first.input = kNewPlayerAndQuit;
+  first.screenshots = "90,515";
+  first.maxFrames = 900;
+  ASSERT_EQ(0, run.Run(first)) << run.ErrorOutput();
+
+  const std::vector<std::string> entries = run.LastRunEntries();
+  ExpectInOrder(entries, {"Info: VELA is created.", "Info: Init resource group is loaded.",
+                          "Info: EntityManager is created.", "Info: Lua: GameInit SCR_W=1024 GM=true APP=nil profiles=0",
+                          "Info: Lua: InitFonts", "Info: Lua: PreloadSounds", "Info: Lua: StartApplication",
+                          "Info: Lua: ScreenDidFinish logo", "Info: Lua: ScreenDidFinish load",
+                          "Info: Lua: NewPlayer Ann",
+                          "Info: Lua: ScreenDidFinish newplayer", "Info: Lua: Menu Quit"});
+  EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+  EXPECT_EQ(std::string::npos, run.ReadData("Log.html").find("Lua error:"));
+
+  const std::string users = run.ReadData("data/users.xml");
+  EXPECT_NE(std::string::npos, users.find("CurrentPlayer=\"Ann\"")) << users;
+  EXPECT_NE(std::string::npos, users.find("<Checksum")) << users;
+  const std::string state = run.ReadData("data/Ann_state.xml");
+  const size_t data = state.find("<Data"), tags = state.find("<Tags"), preferences = state.find("<Preferences"),
+               checksum = state.find("<Checksum");
+  ASSERT_NE(std::string::npos, checksum) << state;
+  EXPECT_TRUE(data < tags && tags < preferences && preferences < checksum) << state;
+  EXPECT_NE(std::string::npos, run.ReadData("app.ini").find("Windowed=")) << "the window mode is stored on exit";
+  EXPECT_FALSE(run.ReadData("app.log").empty());
+
+  EXPECT_TRUE(Golden(run.Pixel(90, 512, 180))) << std::hex << run.Pixel(90, 512, 180) << ": the logo's ring";
+  EXPECT_TRUE(Wooden(run.Pixel(515, 420, 440))) << std::hex << run.Pixel(515, 420, 440) << ": the Play button";
+
+  // Again from an unrelated folder, with the content found by the program itself: Ann is known,
+  // so no name is asked for.
+  GameRunOptions second;
+  second.contentRoot = "";
+  second.workingFolder = run.Scratch().Path();
+  second.input = kToTheNameScreen;
+  second.maxFrames = 470;
+  ASSERT_EQ(2, run.Run(second)) << run.ErrorOutput();
+  const std::vector<std::string> again = run.LastRunEntries();
+  ExpectInOrder(again, {"Info: Lua: GameInit SCR_W=1024 GM=true APP=nil profiles=0",
+                        "Info: Lua: ScreenDidFinish logo", "Info: Lua: ScreenDidFinish load"});
+  EXPECT_EQ(0, Count(again, "Info: Lua: ScreenDidFinish newplayer", "")) << "a player exists: no name screen";
+  EXPECT_EQ(0, Count(again, "Error: ", ""));
+}
+
+TEST(GameStartupRun, NoWindowNoScripts) {
+  GameRun run;
+  GameRunOptions options;
+  options.maxFrames = 10;
+  options.environment["SDL_VIDEODRIVER"] = "nosuchdriver";
+  EXPECT_NE(0, run.Run(options));
+  const std::vector<std::string> entries = run.LastRunEntries();
+  EXPECT_EQ(0, Count(entries, "Info: Lua: InitFonts", ""));
+  EXPECT_EQ(1, Count(entries, "Error: ", "Error VELA creating.")) << run.LogText();
+}
+
+// The committed content linked into a folder of its own, all but the start-up script, which the
+// test writes.
+class OwnStartupScript {
+ public:
+  OwnStartupScript() {
+    const fs::path source = GameRunOptions::ContentRoot();
+    const fs::path root = folder_.Path();
+    fs::create_directories(root / "data" / "Scripts");
+    LinkAllBut(source, root, "data");
+    LinkAllBut(source / "data", root / "data", "Scripts");
+    LinkAllBut(source / "data" / "Scripts", root / "data" / "Scripts", "GameInit.lua");
+  }
+  std::string Root() const { return folder_.Path(); }
+
+ private:
+  static void LinkAllBut(const fs::path& from, const fs::path& to, const std::string& except) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(from))
+      if (entry.path().filename() != except) fs::create_symlink(entry.path(), to / entry.path().filename());
+  }
+  testsupport::TempFolder folder_;
+};
+
+TEST(GameStartupRun, FailingStartupScriptsAreReportedOnceEachAndTheGameGoesOn) {
+  OwnStartupScript content;
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua")
+      << testsupport::ReadBytes(GameRunOptions::ContentRoot() + "/data/Scripts/GameInit.lua") << "\n"
+      << "function InitFonts() error('no fonts today') end\n"
+      << "function AreCheatsEnabled() error('no cheats today') end\n"
+      << "local start = StartApplication\n"
+      << "function StartApplication() start(); Log('cheats ' .. tostring(GM:AreCheatsEnabled())); APP:Exit() end\n";
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 100;
+  ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
+  // Lua errors carry a traceback: the entries with tabs are read apart.
+  const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
+  const auto count = [&](const std::string& part) {
+    return std::count_if(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(1, count("no fonts today")) << run.LogText();
+  EXPECT_EQ(1, count("no cheats today")) << run.LogText();
+  EXPECT_EQ(2u, errors.size()) << run.LogText();
+  ExpectInOrder(run.LastRunEntries(), {"Info: Lua: PreloadSounds", "Info: Lua: StartApplication", "Info: Lua: cheats false"});
+}
+
+}  // namespace

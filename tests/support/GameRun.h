@@ -1,0 +1,61 @@
+// The real program run headless, as a player would: offscreen video, a null audio device, a fixed
+// frame time, a desktop larger than the window, message boxes that never wait, and scripted input,
+// with a per-user data folder of its own that successive runs of one GameRun share. What the
+// program leaves there (the HTML log, its plain log, the settings, the profiles, screenshots) is
+// read back for the checks.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace testsupport {
+
+struct GameRunOptions {
+  // The text of the input file (see the program's input hooks); empty for none.
+  std::string input;
+  // Frame numbers, comma-separated, whose pictures are saved.
+  std::string screenshots;
+  // 0: no limit.
+  int maxFrames = 0;
+  // The content the program is told to use; empty leaves it to find its own.
+  std::string contentRoot = ContentRoot();
+  // Where the program starts; empty: the test's own working folder.
+  std::string workingFolder;
+  // Set on top of the defaults; an empty value removes the variable.
+  std::map<std::string, std::string> environment;
+
+  // The committed content.
+  static std::string ContentRoot();
+};
+
+class GameRun {
+ public:
+  // The program's exit status; -1 when it could not be run or did not exit by itself.
+  int Run(const GameRunOptions& options);
+  int Run(const std::string& input, const std::string& screenshots, int maxFrames);
+
+  // The data folder the program writes into, ending with a separator.
+  std::string DataFolder() const;
+  // A file of the data folder, whole; empty when missing.
+  std::string ReadData(const std::string& name) const;
+  // The HTML log with its markup taken out.
+  std::string LogText() const;
+  // The entries the last run wrote into the HTML log, as "Level: text", in order.
+  std::vector<std::string> LastRunEntries() const;
+  // What the program wrote to its error stream in the last run.
+  const std::string& ErrorOutput() const { return errors_; }
+  // The pixel of a saved screenshot as 0xRRGGBB; 0xFF000000 when the picture is missing.
+  uint32_t Pixel(int frame, int x, int y) const;
+  // A folder of the test's own, removed with the runner.
+  const TempFolder& Scratch() const { return home_; }
+
+ private:
+  TempFolder home_;
+  std::string errors_;
+};
+
+}  // namespace testsupport
