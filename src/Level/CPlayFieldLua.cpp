@@ -1,28 +1,18 @@
 // Lua glue of CPlayField: the class "CPlayField" (base "CEntity") and the global functions
 // "GetTrackObjectUnderMouse" and "SetTrackObjectUnderMouse". The level makes the play field and
 // the entity manager owns it, so scripts get it (as "play_field") but do not construct one.
-// "CreateObject" takes the script's animation over when the new object owns it; "OnObjectFound"
+// "CreateObject" takes the script's animation over (the game object adopts it); "OnObjectFound"
 // hands a failing level event back to the script that called it.
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"
-#include "scene/LuaAnimationOwnership.h"
 #include "src/Level/CLevelScreen.h"
 #include "src/Level/CPlayField.h"
 #include "src/Level/ScriptEvents.h"
 
 namespace {
 
-using Tamberin::CAnimation;
 using Tamberin::CPlayField;
-
-CGameObject* CreateObject(CPlayField& field, const std::string& name, const luabind::object& animation, float x,
-                          float y, float z, float angle, float scaleX, float scaleY) {
-  CAnimation* given = Tamberin::ToPointer<CAnimation>(animation);
-  CGameObject* object = field.CreateObject(name, given, x, y, z, angle, scaleX, scaleY);
-  if (object && given && object->GetAnimation() == given) Tamberin::EndLuaOwnership(animation);
-  return object;
-}
 
 void OnObjectFound(CPlayField& field, CGameObject* object) {
   Tamberin::CScriptCallerScope caller;
@@ -39,7 +29,7 @@ void BindCPlayField() {
   luabind::module(Tamberin::CScriptManager::Instance()->GetState())
       [luabind::class_<CPlayField, CEntity>("CPlayField")
            .def("GetName", &CPlayField::GetName)
-           .def("CreateObject", &CreateObject)
+           .def("CreateObject", &CPlayField::CreateObject)
            .def("HasObject", &CPlayField::HasObject)
            .def("GetObject", &CPlayField::GetObject)
            .def("DeleteObject", &CPlayField::DeleteObject)
