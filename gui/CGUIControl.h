@@ -1,3 +1,6 @@
+// gui/: GUI controls, text entities, screens and their controller. Depends on scene/ and the
+// framework.
+//
 // The base of every interactive thing on screen: an entity with a hit rectangle, an enabled flag,
 // an action run with a sound, a key equivalent, named attributes, and the per-frame mouse
 // processing that turns the engine's mouse state into mouse-over and button events. Every live

@@ -1,3 +1,7 @@
+// scene/: the scene layer: entities and their manager, the mouse holder, effectors, compositions
+// and the media entities. Depends on the framework (Tamberin/Core/), the engine and the video
+// layer.
+//
 // Owns the registered entities: each frame it deletes the dead ones, updates the running ones and
 // lets the newly registered ones join; it draws its render list in layer, then depth, order. It
 // also keeps the active-entity stack that decides which screen is active.

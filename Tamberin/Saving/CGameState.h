@@ -1,3 +1,6 @@
+// Saving/: XML documents, and the game state and player records kept in them. Depends on
+// tinyxml, platform/ and the framework (Core/).
+//
 // One player's saved progress: states (each a list of string values) grouped under tags, read
 // from a file when the object is made and written back when it goes. Operations without a tag
 // use DEFAULT_TAG_NAME.

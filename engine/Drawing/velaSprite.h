@@ -1,3 +1,7 @@
+// engine/Drawing/: what the engine draws (sprites, animations, fonts, particle systems, warp
+// meshes), the value types of drawing and the geometry helpers the framework and the scene layer
+// share. Depends on the engine interface alone.
+//
 // A textured quad cut from a source rectangle of a texture: hot spot, flips, a colour and depth
 // per corner, a blend mode and an optional second texture layer laid over it.
 #pragma once

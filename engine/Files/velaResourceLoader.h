@@ -1,3 +1,6 @@
+// engine/Files/: the program's files: paths, packs, file search with wildcards and ini access.
+// Depends on platform/ and the engine interface.
+//
 // Loads whole files for the engine: from the attached packs, newest first, then from the disk.
 // One lock makes each fetch, and each change of the pack list, whole, since the texture
 // preloader fetches from a second thread.

@@ -1,3 +1,5 @@
+// engine/Images/: image decoding. Depends on platform/ and stb_image.
+//
 // Turns image file bytes into a velaImage: DDS through our own reader, everything else (PNG, JPEG,
 // BMP, TGA and the rest stb_image knows) through stb_image, as 32-bit pixels with alpha. Safe on
 // any bytes; a size that does not fit velaImageSizeFits (sides up to maxDimension) is refused

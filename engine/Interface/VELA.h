@@ -1,3 +1,7 @@
+// engine/Interface/: the engine interface and its implementation, with what only it drives: the
+// plain log, display modes, frame smoothing, key names, random numbers and sounds. Depends on
+// platform/ and on Render/ and Files/ beside it.
+//
 // The engine interface: one abstract class whose operations are the whole engine as the rest of
 // the program sees it (window and loop, states, files, sound, input, drawing, textures). The only
 // implementation is VELA_Impl; callers obtain the singleton through velaAcquire.

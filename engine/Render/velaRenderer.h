@@ -1,3 +1,6 @@
+// engine/Render/: the renderer, blend modes, matrices, render targets, the texture table and
+// screenshots. Depends on platform/ (the graphics device), Images/ and the interface's types.
+//
 // The renderer: the device resources (one dynamic vertex buffer of 4000 vertices used as the batch,
 // an index buffer for 1000 quads, the render and sampler states), batching with its flush rules,
 // blend modes, the projection, clip rectangle and view transform, and scene begin and end.

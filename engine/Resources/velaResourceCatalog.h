@@ -1,3 +1,6 @@
+// engine/Resources/: the resource script, the catalog of what it declares and string tables.
+// Depends on the engine interface, Drawing/ and Files/.
+//
 // The resources a resource script declares, one list per kind, each created on first request
 // and kept until its group is freed.
 #pragma once

@@ -1,3 +1,5 @@
+// src/Base/: the game's own classes. Depends on scene/ and the framework.
+//
 // The game's scene object: every hidden object, tool and decoration a game screen or the play
 // field makes by name. All it adds to its base is a switch that makes its particle effect follow
 // its visibility and opacity.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -65,9 +66,11 @@ class ChildWindowTest : public ::testing::Test {
   }
 
   // Calls the engine once a frame, as a host's loop does, until the condition holds: X events
-  // travel from one connection to another, so they take a moment.
+  // travel from one connection to another, so they take a moment, and on a busy machine a long
+  // one. The limit only keeps a lost event from hanging the test.
   bool CallUntil(const std::function<bool()>& done) {
-    for (int call = 0; call < 500 && !done(); ++call) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
       vela->System_Start();
       SDL_Delay(2);
     }

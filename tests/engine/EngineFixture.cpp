@@ -42,7 +42,13 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
-  if (vela) vela->System_Release();
+  if (vela) {
+    // Process-wide objects (the framework's texture cache) may hold a reference of their own, so
+    // releasing ours need not end the engine: the window goes all the same, or the next test's
+    // services would find it still there and be ignored.
+    if (vela->State_GetWindow(velaHwnd_Window)) vela->System_Finish();
+    vela->System_Release();
+  }
   for (auto& callback : g_callbacks) callback = nullptr;
   std::filesystem::remove_all(folder_);
 }

@@ -71,6 +71,9 @@ void SceneHarness::SetUp() {
 }
 
 void SceneHarness::TearDown() {
+  // What the test's scripts own and no longer reach goes now, while the engine is still there,
+  // rather than at some later test's collection (or never, counted as live).
+  lua_gc(Tamberin::CScriptManager::Instance()->GetState(), LUA_GCCOLLECT, 0);
   Tamberin::CScriptManager::Instance()->SetConsole(nullptr);
   g_frame = nullptr;
   SDL_SetModState(KMOD_NONE);

@@ -1,3 +1,6 @@
+// Core/App/: the engine object, the application, the run loop, cursors, input events and the data
+// folder. Depends on the engine, the audio layer and the framework's other folders.
+//
 // The program's start-up spine: owns the engine interface, the audio manager, the resource
 // catalog and the entity manager; finds nothing itself but the settings file, which it copies
 // into the data folder on first start; installs the engine callbacks that run every frame; and

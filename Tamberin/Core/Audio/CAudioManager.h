@@ -1,3 +1,6 @@
+// Core/Audio/: the audio manager and its tracks. Depends on the audio layer (platform/audio/)
+// alone.
+//
 // The one owner of all loaded audio: sound effects, music pieces and ambient loops, each list
 // addressed by names the scripts chose (several tracks may share one; the first loaded answers
 // look-ups, play and terminate, stop reaches them all). It keeps one current music piece and one

@@ -1,3 +1,6 @@
+// Core/Desktop/: the desktop helpers the scripts call. Depends on platform/, luabind and Log/,
+// Script/ and Utils/.
+//
 // Extras the game's scripts hand out from the program's folder: a wallpaper picture that fits the
 // screen, a screen saver and a copy of a file in the player's documents folder. This desktop has
 // no common wallpaper or screen-saver setting, so those two say in the HTML log what they would

@@ -1,3 +1,6 @@
+// Core/Elements/: the element tree and its render context. Depends on the engine's geometry
+// helpers and on App/ and Script/.
+//
 // A node of the framework's own scene graph (apart from the engine's entities): a name, visible
 // and frozen flags, a placement (position, scale, hot spot, rotation) and z-ordered children. Its
 // local-to-screen transform is cached and rebuilt at most once per render-context frame.

@@ -1,3 +1,6 @@
+// Core/Log/: the HTML log and the markup of Lua errors in it. Depends on platform/ and on App/
+// (the data folder the engine object found).
+//
 // The human-readable log "Log.html" in the player's data folder. Each start of the program writes
 // a fresh head, carries the last few runs of the earlier file forward, describes the machine and
 // then adds one table row per entry in four levels: Info (black), Debug (green), Error (red) and

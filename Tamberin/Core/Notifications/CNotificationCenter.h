@@ -1,3 +1,5 @@
+// Core/Notifications/: the notification centre. Depends on Script/ and luabind.
+//
 // The notification centre: senders post a name and the object it concerns; observers, global Lua
 // functions named at registration, are called with every notification their filters let through.
 // This is the interface; CNotificationCenterImpl keeps the observers.

@@ -1,3 +1,6 @@
+// Core/Resources/: textures and fonts by file name, their cache and the background preloader.
+// Depends on the engine, luabind and Log/, Script/ and Utils/.
+//
 // The process's cache of textures and fonts loaded by file name. Textures are shared through
 // counted handles and freed when their last use goes; their keys are lower-cased native paths,
 // so "Data/A.png" and "data\a.png" are one entry. Fonts stay loaded for good; the built-in

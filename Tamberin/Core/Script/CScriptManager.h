@@ -1,3 +1,7 @@
+// Core/Script/: the script host, the binder queue, Lua callbacks and handles, and the console.
+// Depends on Lua, luabind, the engine and App/, Elements/, Log/, Resources/ and Utils/ beside it;
+// the classes to bind are handed over by the program, so no layer above is named here.
+//
 // The script host: the program's one Lua 5.1 state with luabind opened on it. Every entry runs
 // what waits in the binder queue first (so the classes are bound before any Lua code sees the
 // state), restores the Lua stack top it found, and never lets a script's failure escape: a Lua

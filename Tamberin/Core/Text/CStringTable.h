@@ -1,3 +1,5 @@
+// Core/Text/: the localised string table. Depends on the engine's string tables.
+//
 // The localised texts the player reads, looked up by key. A few keys have built-in texts so the
 // display-mode warnings read well even when the language file lacks them.
 #pragma once

@@ -1,3 +1,5 @@
+// Core/Timer/: timers and timed actions. Depends on Script/ (actions that call Lua) and luabind.
+//
 // Deferred work for one owner (a screen, the play field, the game manager): actions added with a
 // delay run when it has passed. The owner calls Update each frame unless it has paused the timer;
 // the timer itself never looks at the paused flag.

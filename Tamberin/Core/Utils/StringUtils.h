@@ -1,3 +1,5 @@
+// Core/Utils/: string and path utilities. Depends on platform/, the engine interface and Text/.
+//
 // Turning values into text and back, and splitting texts. All texts are 8-bit; case folding is
 // ASCII only.
 #pragma once
