@@ -16,6 +16,11 @@ using Tamberin::CScriptManager;
 
 class SavingLuaTest : public ScriptHostFixture {
  protected:
+  void SetUp() override {
+    ScriptHostFixture::SetUp();
+    // As the game's scripts do: the console that an error's report makes calls it.
+    Host().DoString("function RegisterConsoleCommands() end");
+  }
   CScriptManager& Host() { return *CScriptManager::Instance(); }
   std::string Global(const std::string& name) {
     lua_State* L = Host().GetState();
