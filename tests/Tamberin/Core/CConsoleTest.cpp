@@ -241,12 +241,12 @@ TEST_F(CConsoleBlockTest, ANestedBlockOnTheSameConsoleWaitsForItsOwnYAndGivesThe
   OnRender([&] {
     ++renders;
     if (renders == 2 && !nested) {
-      // Something the frame runs blocks again while the first block waits.
+      // Something the frame runs blocks again while the first block waits; the inner block's
+      // first frame reads the answer.
       nested = true;
+      answerY();
       host.DoString("Console:BlockExecution()");
       outerStillBlocked = console.IsBlocked();
-      answerY();
-    } else if (renders == 4) {
       answerY();
     }
     return false;
