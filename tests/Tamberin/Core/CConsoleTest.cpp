@@ -288,13 +288,16 @@ TEST_F(CConsoleBlockTest, ANestedBlockOnTheSameConsoleWaitsForItsOwnYAndGivesThe
   OnRender([&] {
     ++renders;
     if (renders == 2 && !nested) {
-      // Something the frame runs blocks again while the first block waits.
+      // Something the frame runs blocks again while the first block waits; the inner block's
+      // first frame reads the answer.
       nested = true;
+      answerY();
       host.DoString("Console:BlockExecution()");
       outerStillBlocked = console.IsBlocked();
       answerY();
-    } else if (renders == 4) {
-      answerY();
+    } else if (renders == 1000) {
+      // Ends both loops (a quit is sticky) should an answer go unread, so the test fails, not hangs.
+      window->Post(Message(platform::WindowMessageType::Close));
     }
     return false;
   });
@@ -302,6 +305,7 @@ TEST_F(CConsoleBlockTest, ANestedBlockOnTheSameConsoleWaitsForItsOwnYAndGivesThe
   std::ofstream(script) << "stage = 'before'\nConsole:BlockExecution()\nstage = 'after'\n";
   host.DoFile(script);
 
+  ASSERT_LT(renders, 1000) << "an answer went unread";
   ASSERT_EQ(outer, vela->State_GetFunc(velaFunc_Frame)) << "no blocked frame function is left behind";
   EXPECT_TRUE(nested);
   EXPECT_TRUE(outerStillBlocked) << "the inner 'y' ends the inner block only";
