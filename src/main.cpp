@@ -50,8 +50,9 @@ int main() {
   int status = 1;
   {
     Tamberin::GameApp game;
-    // The player's files must never stand for one another by letter case.
-    platform::SetExactCaseFolder(game.GetDataFolder());
+    // The player's files must never stand for one another by letter case; the content matches
+    // ignoring it, so a data folder that falls back into the content is left alone.
+    if (game.GetDataFolder().rfind(root, 0) != 0) platform::SetExactCaseFolder(game.GetDataFolder());
     if (game.StartApplication()) {
       hooks.Start(*vela, game.GetDataFolder());
       game.Run();

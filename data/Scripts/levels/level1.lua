@@ -78,8 +78,10 @@ function Level:OnObjectMouseDown(object)
   end
 end
 
-function Level:OnToolApply(tool, object)
-  LogEvent('OnToolApply', tool, object)
+-- Over nothing the field passes the empty tool name alone.
+function Level:OnToolApply(...)
+  LogEvent('OnToolApply', ...)
+  local tool, object = ...
   if tool == 'key' and object and object:GetName() == 'area_tooltarget_chest' then
     play_field:SetTool('')
     play_field:GetLevelScreen():GetInventory():DeleteObject('key')

@@ -138,6 +138,17 @@ TEST_F(FlightTest, AScreenOnTopDelaysTheArrivalByItsTime) {
   EXPECT_EQ((Lines{"OnObjectReachPanel cup1"}), Heard({"OnObjectReach"}));
 }
 
+TEST_F(FlightTest, AnObjectDeletedOnItsWayStillArrivesInTheCount) {
+  level->GetPlayField()->OnObjectFound(cup1);
+  level->GetPlayField()->OnObjectFound(cup2);
+  Steps(10);
+  cup1->Destroy();
+  Steps(40);
+  EXPECT_EQ((Lines{"OnObjectReachPanel cup2", "OnAllItemsFound"}), Heard({"OnObjectReach", "OnAllItems"}));
+  EXPECT_EQ(0, level->GetFlightsInProgress());
+  EXPECT_EQ("Cup", LineText());
+}
+
 TEST_F(FlightTest, ALevelThatGoesTakesItsFlyingObjectsAlong) {
   level->GetPlayField()->OnObjectFound(cup1);
   const std::weak_ptr<const void> life = cup1->GetLifeline().Watch();
