@@ -69,6 +69,10 @@ function ScreenButtonMouseLeave(name)
   if Menu.hover == name then Menu.hover = nil end
 end
 
+-- The console asks for the game's own commands when it is made; the demo adds none.
+function RegisterConsoleCommands()
+end
+
 function AppFocusLost()
   Log("AppFocusLost")
 end

@@ -89,9 +89,11 @@ function Level:OnToolApply(...)
   end
 end
 
+-- The comic takes over from the finished level; its end shows the credits.
 function Level:OnAllItemsFound()
   LogEvent('OnAllItemsFound')
-  GTimerDoString('APP:Exit()', 1)
+  ShowComic()
+  play_field:GetLevelScreen():DestroySelf()
 end
 
 -- While the coin is still in the chest, the hint may point at the chest.

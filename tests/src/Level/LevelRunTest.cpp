@@ -63,7 +63,7 @@ uint32_t PicturePixel(const std::string& file, int x, int y) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(LevelRunTest, ThePlayerFindsEverythingAndTheLevelEndsTheProgram) {
+TEST(LevelRunTest, ThePlayerFindsEverythingAndTheComicAndCreditsEndTheProgram) {
   testsupport::GameRun game;
   std::string input = kStartUp + Key(440, 65, "A") + Key(443, 78, "n") + Key(446, 78, "n") + Key(450, 13, "13") +
                       Click(kPlayFrame, 512, 440);
@@ -73,7 +73,8 @@ TEST(LevelRunTest, ThePlayerFindsEverythingAndTheLevelEndsTheProgram) {
       {20, {300, 612}}, {40, {430, 442}}, {200, {960, 720}}, {240, {880, 570}},
       {280, {60, 620}}, {320, {170, 560}}, {360, {200, 224}}, {380, {300, 612}}};
   for (const auto& [frame, at] : clicks) input += Click(kLevel + frame, at.first, at.second);
-  ASSERT_EQ(0, game.Run(input, "560,830,870,1040", 1300));
+  // The comic plays its 6 s, the credits 10 s, then the program ends by itself.
+  ASSERT_EQ(0, game.Run(input, "560,830,870,1040", 2600));
   const std::vector<std::string> entries = game.LastRunEntries();
   EXPECT_TRUE(InOrder(entries, {"Info: Lua: OnToolApply ''", "Info: Lua: OnObjectMouseDown cup1",
                                 "Info: Lua: OnObjectFound cup1", "Debug: Object added to panel: cup1",
@@ -84,7 +85,7 @@ TEST(LevelRunTest, ThePlayerFindsEverythingAndTheLevelEndsTheProgram) {
                                 "Info: Lua: OnToolApply key area_tooltarget_chest", "Info: Lua: OnObjectFound cup2",
                                 "Info: Lua: OnObjectFound coin", "Info: Lua: OnLastItemFound coin",
                                 "Info: Lua: OnObjectReachPanel cup2", "Info: Lua: OnObjectReachPanel coin",
-                                "Info: Lua: OnAllItemsFound"}));
+                                "Info: Lua: OnAllItemsFound", "Info: Lua: ScreenDidFinish comic"}));
   EXPECT_EQ(0, Count(entries, "Lua error"));
 
   // Beside the mouse's arrow, which points at the place clicked.
