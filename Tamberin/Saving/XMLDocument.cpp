@@ -9,6 +9,7 @@
 #include "Tamberin/Core/Utils/PathUtils.h"
 #include "Tamberin/Saving/Utf8Text.h"
 #include "Tamberin/Saving/XmlNesting.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
@@ -56,10 +57,12 @@ std::string LeadingText(const TiXmlElement& source) {
 }
 
 void CopyElement(const TiXmlElement& source, XMLElement& target) {
-  target.SetText(LeadingText(source));
-  for (const TiXmlAttribute* a = source.FirstAttribute(); a; a = a->Next()) target.AddAttribute(a->NameTStr(), a->ValueStr());
+  // The file's UTF-8 becomes the program's code page 1252.
+  target.SetText(platform::Cp1252FromUtf8(LeadingText(source)));
+  for (const TiXmlAttribute* a = source.FirstAttribute(); a; a = a->Next())
+    target.AddAttribute(platform::Cp1252FromUtf8(a->NameTStr()), platform::Cp1252FromUtf8(a->ValueStr()));
   for (const TiXmlElement* child = source.FirstChildElement(); child; child = child->NextSiblingElement()) {
-    auto copy = std::make_shared<XMLElement>(child->ValueStr());
+    auto copy = std::make_shared<XMLElement>(platform::Cp1252FromUtf8(child->ValueStr()));
     CopyElement(*child, *copy);
     target.AddElementRef(copy);
   }
@@ -119,7 +122,7 @@ bool XMLDocument::Parse(const std::string& bytes) {
     errorId_ = TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY;
     return false;
   }
-  auto root = std::make_shared<XMLElement>(sourceRoot->ValueStr());
+  auto root = std::make_shared<XMLElement>(platform::Cp1252FromUtf8(sourceRoot->ValueStr()));
   CopyElement(*sourceRoot, *root);
   root_ = root;
   return true;

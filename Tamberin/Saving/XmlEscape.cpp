@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Tamberin/Saving/Utf8Text.h"
+#include "platform/CodePage.h"
 
 namespace Tamberin {
 
@@ -22,15 +22,10 @@ std::string EscapeXml(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
     const char c = text[at];
     const unsigned char code = static_cast<unsigned char>(c);
+    // Text is code page 1252 inside the program and UTF-8 in the file.
     if (code >= 0x80) {
-      const size_t length = Utf8SequenceLength(text, at);
-      if (length) {
-        out.append(text, at, length);
-        at += length;
-      } else {
-        AppendReference(&out, code);
-        ++at;
-      }
+      out += platform::Utf8FromCp1252(std::string(1, c));
+      ++at;
       continue;
     }
     switch (c) {

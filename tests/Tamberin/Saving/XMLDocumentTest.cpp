@@ -77,9 +77,10 @@ TEST(XMLElementTest, AttributesKeepOrderAndDuplicates) {
 TEST(XMLElementTest, MarkupAndControlCharactersAreEscaped) {
   auto element = Element("E", "a<b>&c");
   element->AddAttribute("v", "\"q\" 'a' \x01\t\n\x1f \x7e\x7f\x80");
-  EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x1F; ~&#x7F;\x80\">a&lt;b&gt;&amp;c</E>",
+  EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x1F; ~&#x7F;\xE2\x82\xAC\">a&lt;b&gt;&amp;c</E>",
             element->GetString(""))
-      << "the bytes below the space and DEL are references; the space, '~' and code page letters stay";
+      << "the bytes below the space and DEL are references; the space and '~' stay; code page letters "
+         "are written in UTF-8";
 }
 
 // Trees only the C++ interface can build: too deep to be written (the reader would refuse the
@@ -198,11 +199,10 @@ TEST_F(XMLDocumentTest, EscapedTextReadsBackUnchanged) {
 
   XMLDocument read("Other");
   ASSERT_TRUE(read.Load(folder / "odd.xml")) << read.GetErrorId();
-  // The byte 0xE9 alone is no UTF-8: it is written and read as the Latin-1 letter it stands for.
-  std::string asRead = awkward;
-  asRead.replace(asRead.find('\xe9'), 1, "\xc3\xa9");
-  EXPECT_EQ(asRead, read.GetRoot()->FindAttribute("Name")->GetValue());
-  EXPECT_EQ("x" + asRead + "y", read.GetRoot()->GetElementList().at(0)->GetText());
+  // The code page letter 0xE9 is written in UTF-8 and read back as itself.
+  EXPECT_NE(std::string::npos, testsupport::ReadBytes(folder / "odd.xml").find("\xc3\xa9"));
+  EXPECT_EQ(awkward, read.GetRoot()->FindAttribute("Name")->GetValue());
+  EXPECT_EQ("x" + awkward + "y", read.GetRoot()->GetElementList().at(0)->GetText());
 }
 
 // Written by Python's ElementTree (no declaration: characters past ASCII as references) and by
@@ -212,13 +212,14 @@ const char kElementTreeFile[] =
     "</Tags><Note>line one\nline two  spaced</Note></Data></GameState>";
 const char kMinidomFile[] = "<?xml version=\"1.0\" ?><s>a<![CDATA[<b>]]><!--x-->c</s>";
 
-TEST_F(XMLDocumentTest, OtherToolsFilesReadAsUtf8WithWholeTextsAndSaveBackTheSame) {
+TEST_F(XMLDocumentTest, OtherToolsFilesReadFromUtf8WithWholeTextsAndSaveBackTheSame) {
   XMLDocument tree("Start");
   ASSERT_TRUE(LoadText(tree, kElementTreeFile));
   const auto data = tree.GetRoot()->GetElementList().at(0);
   const auto state = data->GetElementList().at(0)->GetElementList().at(0)->GetElementList().at(0);
-  EXPECT_EQ("caf\xc3\xa9", state->FindAttribute("Name")->GetValue());
-  EXPECT_EQ("\xf0\x9f\x98\x80 ok", state->FindAttribute("Value")->GetValue());
+  // Read into the program's code page 1252: a character it lacks becomes '?'.
+  EXPECT_EQ("caf\xe9", state->FindAttribute("Name")->GetValue());
+  EXPECT_EQ("? ok", state->FindAttribute("Value")->GetValue());
   EXPECT_EQ("line one\nline two  spaced", data->GetElementList().at(1)->GetText()) << "white space is kept";
 
   XMLDocument split("Start");

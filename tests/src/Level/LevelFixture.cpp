@@ -17,6 +17,8 @@ namespace {
 
 // Every event becomes a line; tests put handlers into HANDLERS and quieten events in QUIET.
 const char kPrelude[] = R"(
+-- The console asks for this when a first error brings it up, as the game's start-up script has it.
+function RegisterConsoleCommands() end
 function Describe(v)
   if v == '' then return "''" end
   if type(v) == 'number' then return string.format('%g', v) end

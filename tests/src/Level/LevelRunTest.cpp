@@ -74,7 +74,7 @@ TEST(LevelRunTest, ThePlayerFindsEverythingAndTheComicAndCreditsEndTheProgram) {
       {280, {60, 620}}, {320, {170, 560}}, {360, {200, 224}}, {380, {300, 612}}};
   for (const auto& [frame, at] : clicks) input += Click(kLevel + frame, at.first, at.second);
   // The comic plays its 6 s, the credits 10 s, then the program ends by itself.
-  ASSERT_EQ(0, game.Run(input, "560,830,870,1040", 2600));
+  ASSERT_EQ(0, game.Run(input, "560,830,870,1010", 2600));
   const std::vector<std::string> entries = game.LastRunEntries();
   EXPECT_TRUE(InOrder(entries, {"Info: Lua: OnToolApply ''", "Info: Lua: OnObjectMouseDown cup1",
                                 "Info: Lua: OnObjectFound cup1", "Debug: Object added to panel: cup1",
@@ -94,10 +94,11 @@ TEST(LevelRunTest, ThePlayerFindsEverythingAndTheComicAndCreditsEndTheProgram) {
   EXPECT_TRUE(Near(PicturePixel("data/Texture/Scenes/Level1/coin.png", 14, 14), game.Pixel(870, 294, 606)))
       << "the coin out of the chest";
   EXPECT_TRUE(Near(PicturePixel(kRoom, 424, 436), game.Pixel(830, 424, 436))) << "the table where cup1 stood";
-  // The cups' line is the first on the left part, 15 pixels above its middle (720).
+  // The cups' line is the first on the left part, 15 pixels above its middle (720); struck once
+  // cup2 arrives, until the coin's arrival ends the level.
   bool struck = false;
   for (int y : {704, 705, 706})
-    for (int x : {120, 128, 136}) struck = struck || game.Pixel(1040, x, y) == 0x777777u;
+    for (int x : {120, 128, 136}) struck = struck || game.Pixel(1010, x, y) == 0x777777u;
   EXPECT_TRUE(struck) << "the cups' line struck through";
 
   const std::string state = game.ReadData("data/Ann_state.xml");

@@ -22,8 +22,8 @@ TEST(ChecksumTest, SumsTheSignedBytesOfTheWrittenElementWithinTheBound) {
   EXPECT_EQ(-1, CGameManager::ComputeElementChecksum(nullptr));
   // "<a/>": 60 + 97 + 47 + 62.
   EXPECT_EQ(266, ChecksumOf("<a/>"));
-  // Bytes above 127 count as negative.
-  EXPECT_EQ(266 + '"' * 2 + ' ' + 'n' + '=' + (0xE4 - 256), ChecksumOf("<a n=\"\xE4\"/>"));
+  // Bytes above 127 (here the two of a UTF-8 letter) count as negative.
+  EXPECT_EQ(266 + '"' * 2 + ' ' + 'n' + '=' + (0xC3 - 256) + (0xA4 - 256), ChecksumOf("<a n=\"\xC3\xA4\"/>"));
   // A long text stays below the bound plus one byte's worth.
   const int sum = ChecksumOf("<a n=\"" + std::string(100000, 'z') + "\"/>");
   EXPECT_LE(sum, CGameManager::kChecksumBound + 127);
