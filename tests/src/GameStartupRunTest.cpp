@@ -11,6 +11,7 @@
 
 #include "EngineLogs.h"
 #include "FileBytes.h"
+#include "GameInput.h"
 #include "GameRun.h"
 
 namespace {
@@ -18,12 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameRun;
 using testsupport::GameRunOptions;
-
-// A key pressed in the frame and let go in the next.
-std::string Key(int frame, int vk, const std::string& character) {
-  return std::to_string(frame) + " key " + std::to_string(vk) + " " + character + "\n" + std::to_string(frame + 1) +
-         " keyup " + std::to_string(vk) + "\n";
-}
+using testsupport::Key;
 
 // The logo lasts two seconds and makes way for the intro, which a key at 230 ends; the loading
 // screen then waits for a key from frame 406 on, and the name screen follows.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "EngineLogs.h"
@@ -83,6 +84,21 @@ int GameRun::Run(const GameRunOptions& options) {
   return exited ? WEXITSTATUS(status) : -1;
 }
 
+void GameRun::CopyDataFrom(const GameRun& other) {
+  namespace fs = std::filesystem;
+  const fs::path from = other.DataFolder(), to = DataFolder();
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path target = to / fs::relative(entry.path(), from);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else if (entry.path().parent_path() != from.parent_path() || entry.path().extension() != ".bmp") {
+      // The other run's screenshots stay behind, so a picture this run did not take reads as missing.
+      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
 std::string GameRun::DataFolder() const { return home_ / "Wendmark/LanternRow_BirchwoodManor/Release/"; }
 
 std::string GameRun::ReadData(const std::string& name) const { return ReadBytes(DataFolder() + name); }
@@ -107,19 +123,32 @@ std::vector<std::string> GameRun::LastRunEntries() const {
   return std::vector<std::string>(all.begin() + std::ptrdiff_t(start), all.end());
 }
 
-uint32_t GameRun::Pixel(int frame, int x, int y) const {
+uint32_t GameRun::Pixel(int frame, int x, int y) const { return Screenshot(frame).At(x, y); }
+
+uint32_t GameRun::Picture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000u;
+  return pixels[size_t(y) * size_t(width) + size_t(x)];
+}
+
+GameRun::Picture GameRun::Screenshot(int frame) const {
   const std::string bmp = ReadData("frame" + std::to_string(frame) + ".bmp");
-  if (bmp.size() < 54 || bmp.compare(0, 2, "BM") != 0) return 0xFF000000u;
+  Picture picture;
+  if (bmp.size() < 54 || bmp.compare(0, 2, "BM") != 0) return picture;
   const uint32_t offset = Little(bmp, 10, 4);
   const int width = int(Little(bmp, 18, 4));
   const int height = int(int32_t(Little(bmp, 22, 4)));
   const int bytes = int(Little(bmp, 28, 2)) / 8;
-  if (bytes < 3 || x < 0 || y < 0 || x >= width || y >= std::abs(height)) return 0xFF000000u;
   const size_t stride = (size_t(width) * size_t(bytes) + 3) & ~size_t(3);
-  const size_t row = size_t(height > 0 ? height - 1 - y : y);
-  const size_t at = offset + row * stride + size_t(x) * size_t(bytes);
-  if (at + 3 > bmp.size()) return 0xFF000000u;
-  return Little(bmp, at, 3);
+  if (bytes < 3 || width <= 0 || height == 0 || offset + stride * size_t(std::abs(height)) > bmp.size()) return picture;
+  picture.width = width;
+  picture.height = std::abs(height);
+  picture.pixels.reserve(size_t(width) * size_t(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    // Rows are stored from the bottom unless the height is negative.
+    const size_t row = size_t(height > 0 ? height - 1 - y : y);
+    for (int x = 0; x < width; ++x) picture.pixels.push_back(Little(bmp, offset + row * stride + size_t(x) * size_t(bytes), 3));
+  }
+  return picture;
 }
 
 }  // namespace testsupport

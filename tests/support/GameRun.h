@@ -38,6 +38,9 @@ class GameRun {
   int Run(const GameRunOptions& options);
   int Run(const std::string& input, const std::string& screenshots, int maxFrames);
 
+  // Starts from what another run left: its data folder copied into this one's.
+  void CopyDataFrom(const GameRun& other);
+
   // The data folder the program writes into, ending with a separator.
   std::string DataFolder() const;
   // A file of the data folder, whole; empty when missing.
@@ -50,6 +53,16 @@ class GameRun {
   const std::string& ErrorOutput() const { return errors_; }
   // The pixel of a saved screenshot as 0xRRGGBB; 0xFF000000 when the picture is missing.
   uint32_t Pixel(int frame, int x, int y) const;
+
+  // A saved screenshot read once, for checks that look at many of its pixels.
+  struct Picture {
+    int width = 0, height = 0;
+    // 0xRRGGBB, row by row from the top.
+    std::vector<uint32_t> pixels;
+    // 0xFF000000 outside the picture, or for a missing one.
+    uint32_t At(int x, int y) const;
+  };
+  Picture Screenshot(int frame) const;
   // A folder of the test's own, removed with the runner.
   const TempFolder& Scratch() const { return home_; }
 

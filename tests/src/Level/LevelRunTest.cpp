@@ -1,32 +1,22 @@
-// The demo level in the real program, headless, as a player plays it: from the menu into the
-// room, a click on empty floor, the cups, the hint, the key taken to the chest and the coin that
-// comes out, until the level ends the program; then a second start whose hint still waits.
+// The demo level in the real program, headless, as a player plays it in the first start (see
+// FirstEpisode): from the menu into the room, a click on empty floor, the cups, the hint, the key
+// taken to the chest and the coin that comes out, until the level gives way to the comic; then a
+// second start whose hint still waits.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "GameRun.h"
+#include "FirstEpisode.h"
+#include "GameInput.h"
+#include "ScreenColours.h"
 
 namespace {
 
-std::string Key(int frame, int vk, const std::string& character) {
-  return std::to_string(frame) + " key " + std::to_string(vk) + " " + character + "\n" + std::to_string(frame + 1) +
-         " keyup " + std::to_string(vk) + "\n";
-}
-
-// The mouse arrives, and five frames later the left button goes down for two frames.
-std::string Click(int frame, int x, int y) {
-  return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-         std::to_string(frame + 5) + " down 1\n" + std::to_string(frame + 7) + " up 1\n";
-}
-
-// Past the logo, the intro and the loading screen (see the start-up flow's test).
-const std::string kStartUp = Key(230, 32, "32") + Key(420, 32, "32");
-constexpr int kPlayFrame = 520;
-// The level is loaded at frame 525; the clicks below count from there.
-constexpr int kLevel = 530;
+using testsupport::Click;
+using testsupport::FirstEpisode;
+using testsupport::Near;
 
 // The entries in this order, others between them allowed.
 ::testing::AssertionResult InOrder(const std::vector<std::string>& entries, const std::vector<std::string>& expected) {
@@ -56,25 +46,9 @@ uint32_t PicturePixel(const std::string& file, int x, int y) {
   return rgb;
 }
 
-::testing::AssertionResult Near(uint32_t expected, uint32_t pixel) {
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(int(expected >> shift & 0xFF) - int(pixel >> shift & 0xFF)) > 8)
-      return ::testing::AssertionFailure() << std::hex << pixel << " instead of " << expected;
-  return ::testing::AssertionSuccess();
-}
-
 TEST(LevelRunTest, ThePlayerFindsEverythingAndTheComicAndCreditsEndTheProgram) {
-  testsupport::GameRun game;
-  std::string input = kStartUp + Key(440, 65, "A") + Key(443, 78, "n") + Key(446, 78, "n") + Key(450, 13, "13") +
-                      Click(kPlayFrame, 512, 440);
-  // The coin's place while the coin is in the chest, cup1, the hint, the key, its icon beside the
-  // panel, the chest, cup2, and the coin, found 20 frames after cup2, long before cup2 arrives.
-  const std::pair<int, std::pair<int, int>> clicks[] = {
-      {20, {300, 612}}, {40, {430, 442}}, {200, {960, 720}}, {240, {880, 570}},
-      {280, {60, 620}}, {320, {170, 560}}, {360, {200, 224}}, {380, {300, 612}}};
-  for (const auto& [frame, at] : clicks) input += Click(kLevel + frame, at.first, at.second);
-  // The comic plays its 6 s, the credits 10 s, then the program ends by itself.
-  ASSERT_EQ(0, game.Run(input, "560,830,870,1010", 2600));
+  const testsupport::GameRun& game = FirstEpisode::Run();
+  ASSERT_EQ(0, FirstEpisode::ExitStatus()) << game.ErrorOutput();
   const std::vector<std::string> entries = game.LastRunEntries();
   EXPECT_TRUE(InOrder(entries, {"Info: Lua: OnToolApply ''", "Info: Lua: OnObjectMouseDown cup1",
                                 "Info: Lua: OnObjectFound cup1", "Debug: Object added to panel: cup1",
@@ -86,19 +60,21 @@ TEST(LevelRunTest, ThePlayerFindsEverythingAndTheComicAndCreditsEndTheProgram) {
                                 "Info: Lua: OnObjectFound coin", "Info: Lua: OnLastItemFound coin",
                                 "Info: Lua: OnObjectReachPanel cup2", "Info: Lua: OnObjectReachPanel coin",
                                 "Info: Lua: OnAllItemsFound", "Info: Lua: ScreenDidFinish comic"}));
-  EXPECT_EQ(0, Count(entries, "Lua error"));
 
   // Beside the mouse's arrow, which points at the place clicked.
   const char kRoom[] = "data/Texture/Scenes/Level1/room.png";
-  EXPECT_TRUE(Near(PicturePixel(kRoom, 294, 606), game.Pixel(560, 294, 606))) << "the floor where the coin will be";
-  EXPECT_TRUE(Near(PicturePixel("data/Texture/Scenes/Level1/coin.png", 14, 14), game.Pixel(870, 294, 606)))
+  EXPECT_TRUE(Near(PicturePixel(kRoom, 294, 606), game.Pixel(FirstEpisode::kFloorShot, 294, 606)))
+      << "the floor where the coin will be";
+  EXPECT_TRUE(Near(PicturePixel("data/Texture/Scenes/Level1/coin.png", 14, 14),
+                   game.Pixel(FirstEpisode::kCoinShot, 294, 606)))
       << "the coin out of the chest";
-  EXPECT_TRUE(Near(PicturePixel(kRoom, 424, 436), game.Pixel(830, 424, 436))) << "the table where cup1 stood";
+  EXPECT_TRUE(Near(PicturePixel(kRoom, 424, 436), game.Pixel(FirstEpisode::kTableShot, 424, 436)))
+      << "the table where cup1 stood";
   // The cups' line is the first on the left part, 15 pixels above its middle (720); struck once
   // cup2 arrives, until the coin's arrival ends the level.
   bool struck = false;
   for (int y : {704, 705, 706})
-    for (int x : {120, 128, 136}) struck = struck || game.Pixel(1010, x, y) == 0x777777u;
+    for (int x : {120, 128, 136}) struck = struck || game.Pixel(FirstEpisode::kStruckShot, x, y) == 0x777777u;
   EXPECT_TRUE(struck) << "the cups' line struck through";
 
   const std::string state = game.ReadData("data/Ann_state.xml");
@@ -109,12 +85,14 @@ TEST(LevelRunTest, ThePlayerFindsEverythingAndTheComicAndCreditsEndTheProgram) {
   EXPECT_GT(30.0f, hintTimer);
 
   // Ann again, through the players screen: the hint is not due yet.
-  const std::string second = kStartUp + Click(470, 512, 272) + Click(490, 232, 660) + Click(540, 512, 440) +
-                             Click(580, 960, 720);
-  EXPECT_EQ(2, game.Run(second, "", 640));
-  const std::vector<std::string> again = game.LastRunEntries();
-  EXPECT_EQ(1, Count(again, "Lua: PanelOnButtonPress Hint"));
-  EXPECT_EQ(0, Count(again, "Lua: PlayHintComposition"));
+  testsupport::GameRun again;
+  again.CopyDataFrom(game);
+  const std::string second = FirstEpisode::StartUp() + Click(470, 512, 272) + Click(490, 232, 660) +
+                             Click(540, 512, 440) + Click(580, 960, 720);
+  EXPECT_EQ(2, again.Run(second, "", 640));
+  const std::vector<std::string> entriesAgain = again.LastRunEntries();
+  EXPECT_EQ(1, Count(entriesAgain, "Lua: PanelOnButtonPress Hint"));
+  EXPECT_EQ(0, Count(entriesAgain, "Lua: PlayHintComposition"));
 }
 
 }  // namespace

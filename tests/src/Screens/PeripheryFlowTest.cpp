@@ -1,35 +1,22 @@
-// The screens around the game in the real program: a first start through the logo, the intro, the
-// loading screen and a new player's name to the menu; a second start that adds a player through
-// the players screen; a third that chooses the first player again.
+// The screens around the game in the real program: the first start (see FirstEpisode) through the
+// logo, the intro, the loading screen and a new player's name, and after the level the comic,
+// skipped by a key, and the credits; then a second start that adds a player through the players
+// screen, and a third that chooses the first player again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "GameRun.h"
+#include "FirstEpisode.h"
+#include "GameInput.h"
+#include "ScreenColours.h"
 
 namespace {
 
-// Each channel within 8 steps.
-::testing::AssertionResult Near(uint32_t expected, uint32_t pixel) {
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(int(expected >> shift & 0xFF) - int(pixel >> shift & 0xFF)) > 8)
-      return ::testing::AssertionFailure() << std::hex << pixel << " instead of " << expected;
-  return ::testing::AssertionSuccess();
-}
-
-// A key pressed in the frame and let go in the next; `character` is what it types.
-std::string Key(int frame, int vk, const std::string& character) {
-  return std::to_string(frame) + " key " + std::to_string(vk) + " " + character + "\n" + std::to_string(frame + 1) +
-         " keyup " + std::to_string(vk) + "\n";
-}
-
-std::string Click(int frame, int x, int y) {
-  const std::string at = std::to_string(x) + " " + std::to_string(y);
-  return std::to_string(frame) + " move " + at + "\n" + std::to_string(frame + 5) + " down 1\n" +
-         std::to_string(frame + 7) + " up 1\n";
-}
+using testsupport::Click;
+using testsupport::FirstEpisode;
+using testsupport::Key;
+using testsupport::Near;
 
 // The entries of the last run that hold the text, from the text on, in order.
 std::vector<std::string> Lines(const std::vector<std::string>& entries, const std::string& text) {
@@ -40,39 +27,84 @@ std::vector<std::string> Lines(const std::vector<std::string>& entries, const st
   return lines;
 }
 
-// The logo lasts 2 s; the intro it makes way for starts at frame 122; a key at 230 ends the intro
-// and the loading screen starts, counting from frame 232: its prompt shows at frame 406.
-constexpr int kIntroKey = 230;
-constexpr int kPromptKey = 420;
-const std::string kStartUp = Key(kIntroKey, 32, "32") + Key(kPromptKey, 32, "32");
-// The buttons of the players screen and the menu.
-constexpr int kOkX = 232, kNewX = 512, kButtonsY = 660, kQuitY = 600;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kMissing = 0xFF000000u;
 
-TEST(PeripheryFlowTest, FirstStartThenANewPlayerThenTheFirstPlayerAgain) {
-  testsupport::GameRun game;
-  // A key 100 frames into the loading is ignored; "Ann" and Enter after the prompt's key.
-  const std::string first = kStartUp + Key(331, 32, "32") + Key(440, 65, "A") + Key(443, 78, "n") +
-                            Key(446, 78, "n") + Key(450, 13, "13") + Click(520, 512, kQuitY);
-  ASSERT_EQ(0, game.Run(first, "60,212,320", 900));
+// Above the comic's right panel, where the room's wall is.
+bool ShowsTheRoom(const testsupport::GameRun& game, int frame) { return !Near(kBlack, game.Pixel(frame, 900, 100)); }
+
+// The rows of a screenshot with near-white pixels about the middle, from `top` to `bottom` inclusive:
+// the credits' headings are drawn fully opaque, their names at 230 / 255.
+int WhiteRows(const testsupport::GameRun::Picture& picture, int top, int bottom) {
+  int rows = 0;
+  for (int y = top; y <= bottom; ++y) {
+    bool white = false;
+    for (int x = 312; x < 712 && !white; ++x) white = Near(0xFFFFFF, picture.At(x, y));
+    rows += white;
+  }
+  return rows;
+}
+
+TEST(PeripheryFlowTest, FirstStartFromTheLogoToTheCredits) {
+  const testsupport::GameRun& game = FirstEpisode::Run();
+  ASSERT_EQ(0, FirstEpisode::ExitStatus()) << game.ErrorOutput();
   const std::vector<std::string> log = game.LastRunEntries();
   EXPECT_EQ((std::vector<std::string>{"Lua: ScreenDidFinish logo", "Lua: ScreenDidFinish intro",
-                                      "Lua: ScreenDidFinish load", "Lua: ScreenDidFinish newplayer"}),
+                                      "Lua: ScreenDidFinish load", "Lua: ScreenDidFinish newplayer",
+                                      "Lua: ScreenDidFinish Level1", "Lua: ScreenDidFinish comic"}),
             Lines(log, "Lua: ScreenDidFinish"));
   EXPECT_EQ(std::vector<std::string>{"Lua: ComicScreen true"}, Lines(log, "Lua: ComicScreen"));
   EXPECT_EQ(std::vector<std::string>{"Lua: NewPlayer Ann"}, Lines(log, "Lua: NewPlayer"));
   EXPECT_EQ(std::vector<std::string>{}, Lines(log, "Lua error"));
-  EXPECT_TRUE(Near(0xE8B04A, game.Pixel(60, 512, 180))) << "the logo's gold ring at 1 s";
-  EXPECT_TRUE(Near(0xFFFFFF, game.Pixel(212, 230, 300))) << "the intro's first bar, 1.5 s in";
-  EXPECT_TRUE(Near(0xE8B04A, game.Pixel(320, 420, 625))) << "half full: the fill left of the middle";
-  EXPECT_TRUE(Near(0x000000, game.Pixel(320, 620, 625))) << "and none right of it";
+  EXPECT_TRUE(Near(0xE8B04A, game.Pixel(FirstEpisode::kLogoShot, 512, 180))) << "the logo's gold ring at 1 s";
+  EXPECT_TRUE(Near(0xFFFFFF, game.Pixel(FirstEpisode::kIntroShot, 230, 300))) << "the intro's first bar, 1.5 s in";
+  EXPECT_TRUE(Near(0xE8B04A, game.Pixel(FirstEpisode::kHalfLoadedShot, 420, 625)))
+      << "half full: the fill left of the middle";
+  EXPECT_TRUE(Near(kBlack, game.Pixel(FirstEpisode::kHalfLoadedShot, 620, 625))) << "and none right of it";
 
-  const std::string second = kStartUp + Click(470, kNewX, kButtonsY) + Key(500, 66, "B") + Key(503, 79, "o") +
-                             Key(506, 66, "b") + Key(510, 13, "13") + Click(570, 512, kQuitY);
+  // The comic's frames count from the level's end, which the level's input decides.
+  int comicStart = -1;
+  for (int frame = FirstEpisode::kComicStart - FirstEpisode::kEndWindow + 1;
+       frame <= FirstEpisode::kComicStart + FirstEpisode::kEndWindow && comicStart < 0; ++frame)
+    if (ShowsTheRoom(game, frame - 1) && !ShowsTheRoom(game, frame)) comicStart = frame;
+  ASSERT_EQ(FirstEpisode::kComicStart, comicStart) << "the level now ends elsewhere: the comic's key and pictures "
+                                                      "count from the first frame without the room";
+  // Panels 300 x 420 at x 192, 512 and 832, y 384, each sliding 80 px in from the right and
+  // fading in over 0.8 s from 0.3, 1.7 and 3.1 s. At 2 s the first is in place: its moon, drawn at
+  // (215, 80) in the picture, is at (257, 254), 80 px left of where it started; the third is not
+  // there yet.
+  EXPECT_TRUE(Near(0xFFF5D1, game.Pixel(FirstEpisode::kComicShot, 257, 254))) << "the first panel's moon at 2 s";
+  EXPECT_TRUE(Near(kBlack, game.Pixel(FirstEpisode::kComicShot, 832, 384))) << "no third panel at 2 s";
+  EXPECT_TRUE(Near(0xFFF5D1, game.Pixel(FirstEpisode::kComicKey - 1, 257, 254))) << "the comic until the key";
+  EXPECT_TRUE(Near(kBlack, game.Pixel(FirstEpisode::kComicKey, 257, 254))) << "and gone with it, 3 s before its end";
+
+  // The credits come with the key and scroll up 40 px/s from the first heading's line at
+  // X - 300 + 120 = 332, offset 0: at their picture that line is 80 px higher.
+  constexpr float kHeading = 512 - 300 + 120 - 40 * testsupport::kFrameTime * testsupport::Frames(2);
+  constexpr int kLine = int(kHeading);
+  const testsupport::GameRun::Picture credits = game.Screenshot(FirstEpisode::kCreditsShot);
+  EXPECT_LT(0, WhiteRows(credits, kLine, kLine + 40)) << "the heading on its line";
+  EXPECT_EQ(0, WhiteRows(credits, kLine - 40, kLine - 1)) << "nothing white above it";
+  EXPECT_EQ(0, WhiteRows(credits, kLine + 41, kLine + 80)) << "nor below";
+  // The program ends 10 s after the credits began.
+  EXPECT_NE(kMissing, game.Pixel(FirstEpisode::kLastFrame, 0, 0));
+  EXPECT_EQ(kMissing, game.Pixel(FirstEpisode::kLastFrame + 1, 0, 0));
+}
+
+// The buttons of the players screen and the menu.
+constexpr int kOkX = 232, kNewX = 512, kButtonsY = 660, kQuitY = 600;
+
+TEST(PeripheryFlowTest, ThenANewPlayerThenTheFirstPlayerAgain) {
+  testsupport::GameRun game;
+  game.CopyDataFrom(FirstEpisode::Run());
+  const std::string second = FirstEpisode::StartUp() + Click(470, kNewX, kButtonsY) + Key(500, 66, "B") +
+                             Key(503, 79, "o") + Key(506, 66, "b") + Key(510, 13, "13") + Click(570, 512, kQuitY);
   ASSERT_EQ(0, game.Run(second, "", 900));
   EXPECT_EQ(std::vector<std::string>{"Lua: NewPlayer Bob"}, Lines(game.LastRunEntries(), "Lua: NewPlayer"));
 
   // Bob, the current player, is selected on the second row; Ann's row is chosen instead.
-  const std::string third = kStartUp + Click(470, 512, 272) + Click(490, kOkX, kButtonsY) + Click(560, 512, kQuitY);
+  const std::string third =
+      FirstEpisode::StartUp() + Click(470, 512, 272) + Click(490, kOkX, kButtonsY) + Click(560, 512, kQuitY);
   ASSERT_EQ(0, game.Run(third, "465", 900));
   const uint32_t bobRow = game.Pixel(465, 400, 307), annRow = game.Pixel(465, 400, 272);
   EXPECT_FALSE(Near(bobRow, annRow)) << "the selection bar under Bob";

@@ -1,0 +1,15 @@
+#include "GameInput.h"
+
+namespace testsupport {
+
+std::string Key(int frame, int vk, const std::string& character) {
+  return std::to_string(frame) + " key " + std::to_string(vk) + " " + character + "\n" + std::to_string(frame + 1) +
+         " keyup " + std::to_string(vk) + "\n";
+}
+
+std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(frame + 5) + " down 1\n" + std::to_string(frame + 7) + " up 1\n";
+}
+
+}  // namespace testsupport
