@@ -1,13 +1,16 @@
 #include "FileBytes.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace testsupport {
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  // In blocks: a character at a time is slow for screenshots in unoptimised builds.
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, size_t(in.gcount()));
+  return bytes;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

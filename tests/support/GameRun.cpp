@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,31 @@ uint32_t Little(const std::string& bytes, size_t at, int count) {
   for (int i = count - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + size_t(i)]);
   return value;
 }
+
+// Where a screenshot's pixels are; no pixels when the file is missing, not a picture of 24 or 32
+// bits, or cut short.
+struct BmpLayout {
+  explicit BmpLayout(const std::string& bmp) {
+    if (bmp.size() < 54 || bmp.compare(0, 2, "BM") != 0) return;
+    offset = Little(bmp, 10, 4);
+    const int w = int(Little(bmp, 18, 4)), h = int(int32_t(Little(bmp, 22, 4)));
+    bytes = int(Little(bmp, 28, 2)) / 8;
+    stride = (size_t(std::max(w, 0)) * size_t(bytes) + 3) & ~size_t(3);
+    if (bytes < 3 || w <= 0 || h == 0 || offset + stride * size_t(std::abs(h)) > bmp.size()) return;
+    width = w;
+    height = std::abs(h);
+    bottomUp = h > 0;
+  }
+  // The first byte of the pixel; rows are stored from the bottom unless the height is negative.
+  size_t At(int x, int y) const {
+    const size_t row = size_t(bottomUp ? height - 1 - y : y);
+    return offset + row * stride + size_t(x) * size_t(bytes);
+  }
+
+  int width = 0, height = 0, bytes = 0;
+  size_t offset = 0, stride = 0;
+  bool bottomUp = true;
+};
 
 // Every run's log block starts with the program's own path.
 constexpr char kRunStart[] = "Info: Executable file path: ";
@@ -123,7 +149,12 @@ std::vector<std::string> GameRun::LastRunEntries() const {
   return std::vector<std::string>(all.begin() + std::ptrdiff_t(start), all.end());
 }
 
-uint32_t GameRun::Pixel(int frame, int x, int y) const { return Screenshot(frame).At(x, y); }
+uint32_t GameRun::Pixel(int frame, int x, int y) const {
+  const std::string bmp = ReadData("frame" + std::to_string(frame) + ".bmp");
+  const BmpLayout layout(bmp);
+  if (x < 0 || y < 0 || x >= layout.width || y >= layout.height) return 0xFF000000u;
+  return Little(bmp, layout.At(x, y), 3);
+}
 
 uint32_t GameRun::Picture::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000u;
@@ -132,22 +163,13 @@ uint32_t GameRun::Picture::At(int x, int y) const {
 
 GameRun::Picture GameRun::Screenshot(int frame) const {
   const std::string bmp = ReadData("frame" + std::to_string(frame) + ".bmp");
+  const BmpLayout layout(bmp);
   Picture picture;
-  if (bmp.size() < 54 || bmp.compare(0, 2, "BM") != 0) return picture;
-  const uint32_t offset = Little(bmp, 10, 4);
-  const int width = int(Little(bmp, 18, 4));
-  const int height = int(int32_t(Little(bmp, 22, 4)));
-  const int bytes = int(Little(bmp, 28, 2)) / 8;
-  const size_t stride = (size_t(width) * size_t(bytes) + 3) & ~size_t(3);
-  if (bytes < 3 || width <= 0 || height == 0 || offset + stride * size_t(std::abs(height)) > bmp.size()) return picture;
-  picture.width = width;
-  picture.height = std::abs(height);
-  picture.pixels.reserve(size_t(width) * size_t(picture.height));
-  for (int y = 0; y < picture.height; ++y) {
-    // Rows are stored from the bottom unless the height is negative.
-    const size_t row = size_t(height > 0 ? height - 1 - y : y);
-    for (int x = 0; x < width; ++x) picture.pixels.push_back(Little(bmp, offset + row * stride + size_t(x) * size_t(bytes), 3));
-  }
+  picture.width = layout.width;
+  picture.height = layout.height;
+  picture.pixels.reserve(size_t(layout.width) * size_t(layout.height));
+  for (int y = 0; y < layout.height; ++y)
+    for (int x = 0; x < layout.width; ++x) picture.pixels.push_back(Little(bmp, layout.At(x, y), 3));
   return picture;
 }
 
