@@ -30,8 +30,13 @@ std::vector<std::string> Lines(const std::vector<std::string>& entries, const st
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kMissing = 0xFF000000u;
 
-// Above the comic's right panel, where the room's wall is.
-bool ShowsTheRoom(const testsupport::GameRun& game, int frame) { return !Near(kBlack, game.Pixel(frame, 900, 100)); }
+// Above the comic's right panel: the room's wall until the level ends, then the comic's black.
+constexpr int kWallX = 900, kWallY = 100;
+
+bool ShowsTheRoom(const testsupport::GameRun& game, int frame) {
+  const uint32_t pixel = game.Pixel(frame, kWallX, kWallY);
+  return pixel != kMissing && !Near(kBlack, pixel);
+}
 
 // The rows of a screenshot with near-white pixels about the middle, from `top` to `bottom` inclusive:
 // the credits' headings are drawn fully opaque, their names at 230 / 255.
@@ -66,7 +71,7 @@ TEST(PeripheryFlowTest, FirstStartFromTheLogoToTheCredits) {
   int comicStart = -1;
   for (int frame = FirstEpisode::kComicStart - FirstEpisode::kEndWindow + 1;
        frame <= FirstEpisode::kComicStart + FirstEpisode::kEndWindow && comicStart < 0; ++frame)
-    if (ShowsTheRoom(game, frame - 1) && !ShowsTheRoom(game, frame)) comicStart = frame;
+    if (ShowsTheRoom(game, frame - 1) && Near(kBlack, game.Pixel(frame, kWallX, kWallY))) comicStart = frame;
   ASSERT_EQ(FirstEpisode::kComicStart, comicStart) << "the level now ends elsewhere: the comic's key and pictures "
                                                       "count from the first frame without the room";
   // Panels 300 x 420 at x 192, 512 and 832, y 384, each sliding 80 px in from the right and
@@ -78,8 +83,9 @@ TEST(PeripheryFlowTest, FirstStartFromTheLogoToTheCredits) {
   EXPECT_TRUE(Near(0xFFF5D1, game.Pixel(FirstEpisode::kComicKey - 1, 257, 254))) << "the comic until the key";
   EXPECT_TRUE(Near(kBlack, game.Pixel(FirstEpisode::kComicKey, 257, 254))) << "and gone with it, 3 s before its end";
 
-  // The credits come with the key and scroll up 40 px/s from the first heading's line at
-  // X - 300 + 120 = 332, offset 0: at their picture that line is 80 px higher.
+  // The credits come with the key; the first heading's line is at X - 300 + offset + 120, with
+  // X = 512 and the offset going from 0 at 40 px/s upwards: 2 s (118 frames) later it is at 251.8.
+  // The 40 px font draws down from the line.
   constexpr float kHeading = 512 - 300 + 120 - 40 * testsupport::kFrameTime * testsupport::Frames(2);
   constexpr int kLine = int(kHeading);
   const testsupport::GameRun::Picture credits = game.Screenshot(FirstEpisode::kCreditsShot);
@@ -107,6 +113,7 @@ TEST(PeripheryFlowTest, ThenANewPlayerThenTheFirstPlayerAgain) {
       FirstEpisode::StartUp() + Click(470, 512, 272) + Click(490, kOkX, kButtonsY) + Click(560, 512, kQuitY);
   ASSERT_EQ(0, game.Run(third, "465", 900));
   const uint32_t bobRow = game.Pixel(465, 400, 307), annRow = game.Pixel(465, 400, 272);
+  ASSERT_NE(kMissing, annRow) << "no picture of the players screen";
   EXPECT_FALSE(Near(bobRow, annRow)) << "the selection bar under Bob";
   EXPECT_EQ(std::vector<std::string>{"Lua: Player Ann"}, Lines(game.LastRunEntries(), "Lua: Player "));
   const std::string users = game.ReadData("data/users.xml");
