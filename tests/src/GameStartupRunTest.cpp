@@ -19,13 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameRun;
 using testsupport::GameRunOptions;
-using testsupport::Key;
 
-// The logo lasts two seconds and makes way for the intro, which a key at 230 ends; the loading
-// screen then waits for a key from frame 406 on, and the name screen follows.
-const std::string kToTheNameScreen = Key(230, 32, "32") + Key(420, 32, "32");
-const std::string kNewPlayerAndQuit = kToTheNameScreen + Key(440, 65, "A") + Key(443, 78, "n") + Key(446, 78, "n") +
-                                      Key(450, 13, "13") + "520 move 512 600\n525 down 1\n527 up 1\n";
+// Past the logo, the intro and the loading screen the name screen follows.
+const std::string kToTheNameScreen = testsupport::PastTheLoadingScreen();
+const std::string kNewPlayerAndQuit = kToTheNameScreen + testsupport::NameAnn() + testsupport::Click(520, 512, 600);
 
 // Each expected entry appears, in this order, among the entries.
 void ExpectInOrder(const std::vector<std::string>& entries, const std::vector<std::string>& expected) {

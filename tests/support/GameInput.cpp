@@ -12,4 +12,8 @@ std::string Click(int frame, int x, int y) {
          std::to_string(frame + 5) + " down 1\n" + std::to_string(frame + 7) + " up 1\n";
 }
 
+std::string PastTheLoadingScreen() { return Key(kIntroKey, 32, "32") + Key(kPromptKey, 32, "32"); }
+
+std::string NameAnn() { return Key(440, 65, "A") + Key(443, 78, "n") + Key(446, 78, "n") + Key(450, 13, "13"); }
+
 }  // namespace testsupport

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "EngineLogs.h"
@@ -108,21 +107,6 @@ int GameRun::Run(const GameRunOptions& options) {
   const bool exited = waitpid(pid, &status, 0) == pid && WIFEXITED(status);
   errors_ = ReadBytes(errorPath);
   return exited ? WEXITSTATUS(status) : -1;
-}
-
-void GameRun::CopyDataFrom(const GameRun& other) {
-  namespace fs = std::filesystem;
-  const fs::path from = other.DataFolder(), to = DataFolder();
-  fs::create_directories(to);
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-    const fs::path target = to / fs::relative(entry.path(), from);
-    if (entry.is_directory()) {
-      fs::create_directories(target);
-    } else if (entry.path().parent_path() != from.parent_path() || entry.path().extension() != ".bmp") {
-      // The other run's screenshots stay behind, so a picture this run did not take reads as missing.
-      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-    }
-  }
 }
 
 std::string GameRun::DataFolder() const { return home_ / "Wendmark/LanternRow_BirchwoodManor/Release/"; }

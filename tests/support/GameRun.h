@@ -38,9 +38,6 @@ class GameRun {
   int Run(const GameRunOptions& options);
   int Run(const std::string& input, const std::string& screenshots, int maxFrames);
 
-  // Starts from what another run left: its data folder copied into this one's.
-  void CopyDataFrom(const GameRun& other);
-
   // The data folder the program writes into, ending with a separator.
   std::string DataFolder() const;
   // A file of the data folder, whole; empty when missing.
