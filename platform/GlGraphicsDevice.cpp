@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/GlBlendFactor.h"
 #include "platform/Letterbox.h"
 
 namespace platform {
@@ -25,22 +26,6 @@ PixelFormat FromSdl(Uint32 format) {
   if (SDL_BITSPERPIXEL(format) >= 24) return PixelFormat::X8R8G8B8;
   if (SDL_BITSPERPIXEL(format) == 16) return PixelFormat::R5G6B5;
   return PixelFormat::Unknown;
-}
-
-GLenum GlBlend(BlendFactor factor) {
-  switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
-    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::DestColor: return GL_DST_COLOR;
-    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-  }
-  return GL_ONE;
 }
 
 }  // namespace
@@ -288,7 +273,7 @@ void GlGraphicsDevice::UnlockIndices() {
 void GlGraphicsDevice::SetBlendFactors(BlendFactor source, BlendFactor destination) {
   blendSource_ = source;
   blendDestination_ = destination;
-  glBlendFunc(GlBlend(source), GlBlend(destination));
+  glBlendFunc(GlBlendFactor(source), GlBlendFactor(destination));
 }
 
 void GlGraphicsDevice::SetDepthTest(bool on) {
@@ -402,15 +387,8 @@ bool GlGraphicsDevice::PrepareDraw(int vertices) {
   if (!vertexBuffer_ || !backFramebuffer_ || vertices <= 0 ||
       size_t(vertices) * kVertexBytes > vertices_.size())
     return false;
-  const auto stage0 = !bound_[0]                       ? GlProgramCache::kNoTexture
-                      : colorOp_ == ColorOp::Add ? GlProgramCache::kAdd
-                                                       : GlProgramCache::kModulate;
-  // Source alpha 0 blended over the destination, or added to it, changes no pixel: the discard
-  // is only needed where the blend or a depth write would show it.
-  const bool blendKeepsZeroAlpha =
-      blendSource_ == BlendFactor::SrcAlpha &&
-      (blendDestination_ == BlendFactor::InvSrcAlpha || blendDestination_ == BlendFactor::One);
-  GlProgramCache::Program* program = programs_.Get(stage0, bound_[1] != 0, depthWrite_ || !blendKeepsZeroAlpha);
+  GlProgramCache::Program* program =
+      programs_.For(bound_[0] != 0, colorOp_, bound_[1] != 0, blendSource_, blendDestination_, depthWrite_);
   if (!program) return false;
   if (program != program_) {
     glUseProgram(program->id);

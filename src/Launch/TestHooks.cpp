@@ -103,7 +103,7 @@ bool TestHooks::ReadEnvironment(std::string* error) {
     desktopHeight_ = int(height);
   }
   nonInteractive_ = Variable("GAME_NONINTERACTIVE") != nullptr;
-  return true;
+  return frameHooks_.ReadEnvironment(error);
 }
 
 void TestHooks::Install(VELA_Impl& vela) {
@@ -112,6 +112,7 @@ void TestHooks::Install(VELA_Impl& vela) {
   window_->SetDesktopSize(desktopWidth_, desktopHeight_);
   window_->SetInput(input_);
   if (fixedDt_ > 0.0f) services.clock = std::make_shared<FixedStepClock>(uint32_t(std::lround(fixedDt_ * 1000.0f)));
+  frameHooks_.Install(&services);
   vela.UseServices(services);
   if (nonInteractive_) platform::SetMessageBoxHandler(&LogMessageBox);
 }
@@ -138,12 +139,14 @@ bool TestHooks::RenderThunk() {
 
 void TestHooks::BeforeRender() {
   ++frames_;
+  frameHooks_.BeforeFrame(frames_);
   // Taken as the frame's drawing ends.
   if (screenshots_.count(frames_))
     vela_->System_SaveScreenshot((dataFolder_ + "frame" + std::to_string(frames_) + ".bmp").c_str());
 }
 
 void TestHooks::AfterRender() {
+  frameHooks_.AfterFrame(frames_);
   window_->SetFramesDone(frames_);
   if (maxFrames_ && frames_ >= maxFrames_) {
     limitReached_ = true;

@@ -7,6 +7,10 @@
 //   GAME_MAX_FRAMES     frames to run at most; a run that stops there exits with status 2
 //   GAME_DESKTOP_SIZE   "<width>x<height>": the desktop size the window is measured against
 //   GAME_NONINTERACTIVE message boxes go to the HTML log and the error stream, never waiting
+//   GAME_RECORD_FRAME   "<frame>:<file>": that frame's draws, textures and picture saved as a frame
+//                       record (see platform/FrameRecord.h)
+//   GAME_FRAME_TIMES    a file that gets a line "<frame> <milliseconds>" as each frame ends: the
+//                       time since the previous frame ended
 // Frames are counted from 1 as the main loop draws them.
 #pragma once
 
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "src/Launch/FrameHooks.h"
 #include "src/Launch/InputScript.h"
 
 class VELA_Impl;
@@ -51,6 +56,7 @@ class TestHooks {
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   bool nonInteractive_ = false;
+  FrameHooks frameHooks_;
 
   std::shared_ptr<HookWindow> window_;
   VELA_Impl* vela_ = nullptr;
