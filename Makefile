@@ -35,7 +35,7 @@ tsan: deps
 
 bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build build/bench -j$(JOBS) --target vela_bench_engine vela_bench_rawgl
+	@cmake --build build/bench -j$(JOBS) --target vela_bench_engine vela_bench_rawgl game vela_bench_replay
 	bench/run-bench.sh build/bench $(BENCH_ARGS)
 
 clean:
