@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 #include "platform/WholeFile.h"
+#include "src/Base/GameManager/CGameManager.h"
 #include "src/Launch/FixedStepClock.h"
 #include "src/Launch/HookWindow.h"
 
@@ -103,6 +104,7 @@ bool TestHooks::ReadEnvironment(std::string* error) {
     desktopHeight_ = int(height);
   }
   nonInteractive_ = Variable("GAME_NONINTERACTIVE") != nullptr;
+  if (const char* path = Variable("GAME_TIMELINE"); path && !timeline_.Open(path, error)) return false;
   return frameHooks_.ReadEnvironment(error);
 }
 
@@ -111,6 +113,7 @@ void TestHooks::Install(VELA_Impl& vela) {
   services.window = window_ = std::make_shared<HookWindow>(platform::MakeDesktopServices().window);
   window_->SetDesktopSize(desktopWidth_, desktopHeight_);
   window_->SetInput(input_);
+  if (timeline_.IsOpen()) timeline_.Install(vela, *window_);
   if (fixedDt_ > 0.0f) services.clock = std::make_shared<FixedStepClock>(uint32_t(std::lround(fixedDt_ * 1000.0f)));
   frameHooks_.Install(&services);
   vela.UseServices(services);
@@ -148,6 +151,7 @@ void TestHooks::BeforeRender() {
 void TestHooks::AfterRender() {
   frameHooks_.AfterFrame(frames_);
   window_->SetFramesDone(frames_);
+  if (timeline_.IsOpen()) timeline_.FramePresented(CGameManager::GetInstance()->GetCurrentScreen());
   if (maxFrames_ && frames_ >= maxFrames_) {
     limitReached_ = true;
     window_->EndRun();

@@ -7,6 +7,7 @@
 //   GAME_MAX_FRAMES     frames to run at most; a run that stops there exits with status 2
 //   GAME_DESKTOP_SIZE   "<width>x<height>": the desktop size the window is measured against
 //   GAME_NONINTERACTIVE message boxes go to the HTML log and the error stream, never waiting
+//   GAME_TIMELINE       a file the start-up's and the level opening's times go to (see Timeline.h)
 //   GAME_RECORD_FRAME   "<frame>:<file>": that frame's draws, textures and picture saved as a frame
 //                       record (see platform/FrameRecord.h)
 //   GAME_FRAME_TIMES    a file that gets a line "<frame> <milliseconds>" as each frame ends: the
@@ -21,6 +22,7 @@
 
 #include "src/Launch/FrameHooks.h"
 #include "src/Launch/InputScript.h"
+#include "src/Launch/Timeline.h"
 
 class VELA_Impl;
 
@@ -56,6 +58,7 @@ class TestHooks {
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   bool nonInteractive_ = false;
+  Timeline timeline_;
   FrameHooks frameHooks_;
 
   std::shared_ptr<HookWindow> window_;
