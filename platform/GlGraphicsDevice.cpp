@@ -225,6 +225,7 @@ bool GlGraphicsDevice::CreateVertexBuffer(int vertices) {
   glGenBuffers(1, &vertexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices) * kVertexBytes, nullptr, GL_STREAM_DRAW);
+  streamed_ = 0;
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexBytes, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -383,7 +384,7 @@ void GlGraphicsDevice::Clear(uint32_t argb, bool depth) {
   glEnable(GL_SCISSOR_TEST);
 }
 
-bool GlGraphicsDevice::PrepareDraw(int vertices) {
+bool GlGraphicsDevice::PrepareDraw(int vertices, GLint* first) {
   if (!vertexBuffer_ || !backFramebuffer_ || vertices <= 0 ||
       size_t(vertices) * kVertexBytes > vertices_.size())
     return false;
@@ -405,22 +406,32 @@ bool GlGraphicsDevice::PrepareDraw(int vertices) {
     glUniform3f(program->textureV, m[1], m[5], m[9]);
     program->textureVersion = textureVersion_;
   }
+  // Each draw's vertices go after the previous draw's, so the driver neither waits for a draw nor
+  // makes (and clears) a new buffer for every one; only a full buffer is given up for a fresh one.
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const GLsizeiptr capacity = GLsizeiptr(vertices_.size());
-  glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices) * kVertexBytes, vertices_.data());
+  const GLsizeiptr bytes = GLsizeiptr(vertices) * kVertexBytes;
+  if (streamed_ + bytes > capacity) {
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    streamed_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, streamed_, bytes, vertices_.data());
+  *first = GLint(streamed_ / kVertexBytes);
+  streamed_ += bytes;
   return true;
 }
 
 void GlGraphicsDevice::DrawPrimitives(Primitive kind, int count) {
   const int perPrimitive = kind == Primitive::Lines ? 2 : 3;
-  if (count <= 0 || !PrepareDraw(count * perPrimitive)) return;
-  glDrawArrays(kind == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, count * perPrimitive);
+  GLint first = 0;
+  if (count <= 0 || !PrepareDraw(count * perPrimitive, &first)) return;
+  glDrawArrays(kind == Primitive::Lines ? GL_LINES : GL_TRIANGLES, first, count * perPrimitive);
 }
 
 void GlGraphicsDevice::DrawQuads(int count) {
-  if (count <= 0 || count * 6 > indexCount_ || !PrepareDraw(count * 4)) return;
-  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+  GLint first = 0;
+  if (count <= 0 || count * 6 > indexCount_ || !PrepareDraw(count * 4, &first)) return;
+  glDrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr, first);
 }
 
 void GlGraphicsDevice::Present() {
@@ -463,6 +474,10 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int* width,
 
 DeviceTexture GlGraphicsDevice::CreateTexture(const TextureDesc& desc) {
   return context_ ? textures_.Create(desc) : 0;
+}
+
+DeviceTexture GlGraphicsDevice::CreateTextureFrom(const TextureDesc& desc, const uint32_t* pixels) {
+  return context_ && !IsCompressed(desc.format) ? textures_.Create(desc, pixels) : 0;
 }
 
 void GlGraphicsDevice::ForgetFramebuffers(GLuint texture, GLuint depth) {
