@@ -41,8 +41,10 @@ median() {
   sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# Prints the median frame time; keeps the median of the main thread's processor time a frame.
 game_median() {
   run_game GAME_FRAME_TIMES="$work/times"
+  awk -v a="$first" -v b="$last" '$1 >= a && $1 <= b { print $3 }' "$work/times" | median >>"$work/game.processor"
   awk -v a="$first" -v b="$last" '$1 >= a && $1 <= b { print $2 }' "$work/times" | median
 }
 
@@ -80,3 +82,4 @@ fm=$(median <"$work/floor.times")
 echo "game medians (frames $first-$last): $(tr '\n' ' ' <"$work/game.times")-> median $gm ms"
 echo "floor medians (replayed frame):  $(tr '\n' ' ' <"$work/floor.times")-> median $fm ms"
 awk -v g="$gm" -v f="$fm" 'BEGIN { printf "ratio level frame / floor: %.3f\n", g / f }'
+echo "game's main thread, processor time a frame: $(tr '\n' ' ' <"$work/game.processor")-> median $(median <"$work/game.processor") ms"

@@ -1,5 +1,7 @@
 #include "src/Launch/FrameHooks.h"
 
+#include <time.h>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -12,6 +14,13 @@ namespace {
 const char* Variable(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
+}
+
+// Milliseconds of processor time the calling thread has used.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -50,15 +59,21 @@ void FrameHooks::Install(platform::Services* services) {
 }
 
 void FrameHooks::BeforeFrame(int frame) {
-  if (frame == 1) last_ = std::chrono::steady_clock::now();
+  if (frame == 1) {
+    last_ = std::chrono::steady_clock::now();
+    lastProcessor_ = ThreadMilliseconds();
+  }
   if (recorder_ && frame == recordFrame_) recorder_->StartRecording();
 }
 
 void FrameHooks::AfterFrame(int frame) {
   if (times_) {
     const auto now = std::chrono::steady_clock::now();
-    std::fprintf(times_, "%d %.3f\n", frame, std::chrono::duration<double, std::milli>(now - last_).count());
+    const double processor = ThreadMilliseconds();
+    std::fprintf(times_, "%d %.3f %.3f\n", frame, std::chrono::duration<double, std::milli>(now - last_).count(),
+                 processor - lastProcessor_);
     last_ = now;
+    lastProcessor_ = processor;
   }
   if (!recorder_ || frame != recordFrame_) return;
   platform::FrameRecord record;

@@ -36,6 +36,7 @@ class FrameHooks {
   std::shared_ptr<platform::FrameRecordingDevice> recorder_;
   FILE* times_ = nullptr;
   std::chrono::steady_clock::time_point last_;
+  double lastProcessor_ = 0.0;
 };
 
 }  // namespace Tamberin

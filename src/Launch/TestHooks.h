@@ -10,8 +10,9 @@
 //   GAME_TIMELINE       a file the start-up's and the level opening's times go to (see Timeline.h)
 //   GAME_RECORD_FRAME   "<frame>:<file>": that frame's draws, textures and picture saved as a frame
 //                       record (see platform/FrameRecord.h)
-//   GAME_FRAME_TIMES    a file that gets a line "<frame> <milliseconds>" as each frame ends: the
-//                       time since the previous frame ended
+//   GAME_FRAME_TIMES    a file that gets a line "<frame> <milliseconds> <main thread milliseconds>"
+//                       as each frame ends: the time since the previous frame ended, and the
+//                       processor time the main thread used in it
 // Frames are counted from 1 as the main loop draws them.
 #pragma once
 

@@ -83,10 +83,11 @@ TEST(FrameRecordRunTest, ARecordedFrameOfTheLevelReplaysToTheGamesPixels) {
 
   std::istringstream lines(testsupport::ReadBytes(times));
   int frame = 0, expected = 1;
-  double milliseconds = 0.0;
-  while (lines >> frame >> milliseconds) {
+  double milliseconds = 0.0, processor = 0.0;
+  while (lines >> frame >> milliseconds >> processor) {
     EXPECT_EQ(expected++, frame);
     EXPECT_LE(0.0, milliseconds);
+    EXPECT_LE(0.0, processor);
   }
   EXPECT_EQ(kFlying + 2, expected) << "one line a frame";
 }
