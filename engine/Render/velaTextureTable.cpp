@@ -124,10 +124,15 @@ int32_t velaTextureTable::TryCreate(velaImage& image, PixelFormat wanted, bool m
 }
 
 bool velaTextureTable::Upload(Entry& entry, const velaImage& image) {
-  entry.device = device_->CreateTexture(entry.desc);
+  // An image that covers its whole surface is the texture's first content: one upload, not zeros
+  // and then the image.
+  const bool whole = !platform::IsCompressed(entry.desc.format) && !image.levels.empty() &&
+                     image.width == entry.desc.width && image.height == entry.desc.height;
+  entry.device = whole ? device_->CreateTextureFrom(entry.desc, image.levels[0].data())
+                       : device_->CreateTexture(entry.desc);
   if (!entry.device) return false;
   const size_t levels = std::min(image.levels.size(), size_t(std::max(entry.desc.levels, 1)));
-  for (size_t level = 0; level < levels; ++level) {
+  for (size_t level = whole ? 1 : 0; level < levels; ++level) {
     const int width = LevelSide(image.width, int(level));
     const int height = LevelSide(image.height, int(level));
     const velaImageLevel& pixels = image.levels[level];
