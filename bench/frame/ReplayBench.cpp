@@ -5,7 +5,9 @@
 // Usage: vela_bench_replay RECORD [--frames N] [--warmup N] [--dump FILE]
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -16,6 +18,13 @@
 
 namespace {
 
+// Milliseconds of processor time this thread has used.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 int Replay(const platform::FrameRecord& record, BenchRun& run, SDL_Window* window) {
   FrameReplay replay;
   std::string error;
@@ -23,6 +32,8 @@ int Replay(const platform::FrameRecord& record, BenchRun& run, SDL_Window* windo
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  std::vector<double> processor;
+  double last = ThreadMilliseconds();
   for (int frame = 0; frame < run.TotalFrames(); ++frame) {
     replay.DrawFrame();
     glFinish();
@@ -35,10 +46,15 @@ int Replay(const platform::FrameRecord& record, BenchRun& run, SDL_Window* windo
     }
     SDL_GL_SwapWindow(window);
     if (!run.EndFrame(frame, record.width, record.height)) return 1;
+    const double now = ThreadMilliseconds();
+    processor.push_back(now - last);
+    last = now;
   }
   size_t draws = 0;
   for (const platform::FrameRecord::Command& command : record.commands) draws += command.clear ? 0 : 1;
   run.Report("replay", draws);
+  std::sort(processor.begin(), processor.end());
+  std::printf("replay main thread: median %.3f ms of processor time a frame\n", processor[processor.size() / 2]);
   replay.Release();
   return 0;
 }

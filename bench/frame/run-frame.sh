@@ -54,7 +54,8 @@ floor_median() {
     echo "the floor failed" >&2
     exit 1
   }
-  sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' "$work/floor.out"
+  sed -n 's/^replay main thread: median \([0-9.]*\) ms.*/\1/p' "$work/floor.out" >>"$work/floor.processor"
+  sed -n 's/^replay: median \([0-9.]*\) ms.*/\1/p' "$work/floor.out"
 }
 
 echo "level frame: load before: $(cut -d' ' -f1-3 /proc/loadavg); LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
@@ -82,4 +83,5 @@ fm=$(median <"$work/floor.times")
 echo "game medians (frames $first-$last): $(tr '\n' ' ' <"$work/game.times")-> median $gm ms"
 echo "floor medians (replayed frame):  $(tr '\n' ' ' <"$work/floor.times")-> median $fm ms"
 awk -v g="$gm" -v f="$fm" 'BEGIN { printf "ratio level frame / floor: %.3f\n", g / f }'
-echo "game's main thread, processor time a frame: $(tr '\n' ' ' <"$work/game.processor")-> median $(median <"$work/game.processor") ms"
+echo "main thread's processor time a frame: game $(median <"$work/game.processor") ms," \
+  "floor $(median <"$work/floor.processor") ms (medians of the runs' medians)"
