@@ -172,17 +172,17 @@ bool FrameRecordingDevice::SetRenderTarget(DeviceTexture colour, DepthSurface de
   return true;
 }
 
+// Recorded first: a target is read back as the frame found it.
 void FrameRecordingDevice::Clear(uint32_t argb, bool depth) {
+  if (recording_) {
+    FrameRecord::Command command;
+    command.clear = true;
+    command.argb = argb;
+    command.clearDepth = depth;
+    command.target = Recorded(targetTexture_);
+    record_.commands.push_back(std::move(command));
+  }
   device_->Clear(argb, depth);
-  if (!recording_) return;
-  FrameRecord::Command command;
-  command.clear = true;
-  command.argb = argb;
-  command.clearDepth = depth;
-  command.target = Recorded(targetTexture_);
-  record_.commands.push_back(std::move(command));
-  // What the frame draws into is the frame's own from here on.
-  if (targetTexture_) Changed(targetTexture_);
 }
 
 void FrameRecordingDevice::DrawPrimitives(Primitive kind, int count) {
@@ -212,7 +212,6 @@ void FrameRecordingDevice::RecordDraw(FrameRecord::Kind kind, int count) {
   draw.target = Recorded(targetTexture_);
   record_.commands.push_back(FrameRecord::Command{});
   record_.commands.back().draw = std::move(draw);
-  if (targetTexture_) Changed(targetTexture_);
 }
 
 uint32_t FrameRecordingDevice::Recorded(DeviceTexture texture) {

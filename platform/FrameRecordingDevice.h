@@ -1,8 +1,9 @@
 // A graphics device in front of another that passes every call on and, for one frame when asked,
 // keeps what a FrameRecord holds: each clear and draw with the state it was made in and the vertex
 // bytes it read, the pixels of every texture the frame uses (read back from the device when the
-// frame first uses it, and again after the frame writes it), and the back buffer the frame ended
-// with. Between frames it only follows the state, so a draw's record is whole whenever recording
+// frame first uses it, as a source or as a render target, and again after the frame writes pixels
+// into it; what the frame draws into a target is the frame's own work), and the back buffer the
+// frame ended with. Between frames it only follows the state, so a draw's record is whole whenever recording
 // starts. Compressed textures and loaded mip levels cannot be read back: a frame that uses one
 // fails to record, with the reason.
 #pragma once

@@ -137,6 +137,31 @@ TEST_F(FrameRecordingDeviceTest, ATextureWrittenDuringTheFrameIsRecordedAgainAnd
   EXPECT_EQ(2u, record.commands[2].draw.texture[1]);
 }
 
+// A render target keeps its number: what the frame draws into it is the frame's own work.
+TEST_F(FrameRecordingDeviceTest, ARenderTargetIsRecordedAsTheFrameFoundIt) {
+  const platform::DeviceTexture target = Texture({2, 1, platform::PixelFormat::A8R8G8B8, 1, true}, 0xFF123456);
+  recorder_.StartRecording();
+  ASSERT_TRUE(recorder_.SetRenderTarget(target, 0));
+  Vertices(0);
+  recorder_.Clear(0, false);
+  recorder_.DrawQuads(1);
+  ASSERT_TRUE(recorder_.SetRenderTarget(0, 0));
+  recorder_.SetTexture(0, target);
+  recorder_.DrawQuads(1);
+  recorder_.Present();
+  FrameRecord record;
+  std::string error;
+  ASSERT_TRUE(recorder_.TakeRecord(&record, &error)) << error;
+  ASSERT_EQ(1u, record.textures.size());
+  EXPECT_EQ(0xFF123456u, record.textures[0].pixels[0]);
+  EXPECT_EQ(1u, record.commands[0].target);
+  EXPECT_EQ(1u, record.commands[1].draw.target);
+  EXPECT_EQ(2, record.commands[1].draw.viewport.width) << "the target's whole surface";
+  EXPECT_EQ(0u, record.commands[2].draw.target);
+  EXPECT_EQ(4, record.commands[2].draw.viewport.width);
+  EXPECT_EQ(1u, record.commands[2].draw.texture[0]);
+}
+
 TEST_F(FrameRecordingDeviceTest, TexturesThatCannotBeReadBackFailTheFrame) {
   struct Case {
     platform::TextureDesc desc;
