@@ -47,9 +47,9 @@ bool Timeline::Open(const std::string& path, std::string* error) {
 
 void Timeline::Install(VELA_Impl& vela, HookWindow& window) {
   vela.SetFetchObserver([this](const std::string& path) { FileRead(path); });
-  window.SetPressObserver([this] {
+  window.SetReleaseObserver([this] {
     std::lock_guard<std::mutex> lock(mutex_);
-    lastPress_ = MillisecondsSinceProcessStart();
+    lastRelease_ = MillisecondsSinceProcessStart();
   });
 }
 
@@ -66,12 +66,12 @@ void Timeline::FramePresented(const CScreenEx* current) {
   }
   if (logoSeen_ && !levelSeen_ && dynamic_cast<const CLevelScreen*>(current)) {
     levelSeen_ = true;
-    double press = 0.0;
+    double click = 0.0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      press = lastPress_;
+      click = lastRelease_;
     }
-    if (press >= 0.0) Write("play", press);
+    if (click >= 0.0) Write("play", click);
     Write("level", now);
   }
 }

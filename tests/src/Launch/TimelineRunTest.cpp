@@ -56,7 +56,7 @@ TEST(TimelineRun, EventsInOrderAndTheImagesReadOnTheWay) {
   GameRunOptions options;
   options.input = testsupport::ReadBytes(GameRunOptions::ContentRoot() + "/bench/load/episode.input");
   ASSERT_FALSE(options.input.empty());
-  options.maxFrames = 540;  // "Play" is clicked at 525
+  options.maxFrames = 540;  // the click on "Play" ends at 527
   const std::string timeline = run.Scratch() / "timeline.txt";
   options.environment["GAME_TIMELINE"] = timeline;
   ASSERT_EQ(2, run.Run(options)) << run.ErrorOutput();
@@ -65,7 +65,9 @@ TEST(TimelineRun, EventsInOrderAndTheImagesReadOnTheWay) {
   std::map<std::string, std::vector<double>> times;
   for (const Event& event : events) {
     times[event.name].push_back(event.ms);
-    if (event.name == "image") EXPECT_TRUE(std::filesystem::exists(event.detail)) << event.detail;
+    if (event.name == "image") {
+      EXPECT_TRUE(std::filesystem::exists(event.detail)) << event.detail;
+    }
   }
   for (const char* once : {"logo", "play", "level", "peak"}) ASSERT_EQ(1u, times[once].size()) << once;
   const double logo = times["logo"][0], play = times["play"][0], level = times["level"][0];
