@@ -270,6 +270,12 @@ DeviceTexture FrameRecordingDevice::CreateTexture(const TextureDesc& desc) {
   return texture;
 }
 
+DeviceTexture FrameRecordingDevice::CreateTextureFrom(const TextureDesc& desc, const uint32_t* pixels) {
+  const DeviceTexture texture = device_->CreateTextureFrom(desc, pixels);
+  if (texture) textures_[texture] = TextureState{desc, false, 0};
+  return texture;
+}
+
 void FrameRecordingDevice::ReleaseTexture(DeviceTexture texture) {
   textures_.erase(texture);
   for (DeviceTexture& bound : stage_)

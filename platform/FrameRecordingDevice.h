@@ -72,6 +72,7 @@ class FrameRecordingDevice final : public GraphicsDevice {
   }
 
   DeviceTexture CreateTexture(const TextureDesc& desc) override;
+  DeviceTexture CreateTextureFrom(const TextureDesc& desc, const uint32_t* pixels) override;
   void ReleaseTexture(DeviceTexture texture) override;
   void WriteTexture(DeviceTexture texture, int level, int x, int y, int width, int height, const uint32_t* pixels,
                     int rowPixels) override;

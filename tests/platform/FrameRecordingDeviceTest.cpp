@@ -26,11 +26,10 @@ class FrameRecordingDeviceTest : public ::testing::Test {
     texture_ = Texture({2, 1, platform::PixelFormat::A8R8G8B8, 1, false}, 0xFF0000FF);
   }
 
+  // A 2 x 1 texture of one colour, made as images are.
   platform::DeviceTexture Texture(const platform::TextureDesc& desc, uint32_t pixel) {
-    const platform::DeviceTexture texture = recorder_.CreateTexture(desc);
     const uint32_t pixels[2] = {pixel, pixel};
-    recorder_.WriteTexture(texture, 0, 0, 0, 2, 1, pixels, 2);
-    return texture;
+    return recorder_.CreateTextureFrom(desc, pixels);
   }
 
   // Vertices whose bytes all hold the value.
@@ -112,7 +111,7 @@ TEST_F(FrameRecordingDeviceTest, RecordsTheChosenFrameWithEveryDrawsStateVertice
 }
 
 TEST_F(FrameRecordingDeviceTest, ATextureWrittenDuringTheFrameIsRecordedAgainAndMipChainsAsGenerated) {
-  const platform::DeviceTexture chain = Texture({2, 1, platform::PixelFormat::A8R8G8B8, 0, false}, 0xFF00FF00);
+  const platform::DeviceTexture chain = recorder_.CreateTexture({2, 1, platform::PixelFormat::A8R8G8B8, 0, false});
   recorder_.GenerateMipmaps(chain);
   recorder_.StartRecording();
   recorder_.SetTexture(0, texture_);
