@@ -2,9 +2,10 @@
 # The level frame row: the game playing the demo level (fixed frame time, scripted input, no vsync)
 # against the floor replaying one of its frames. A first run of the game records frame RECORD (cup1
 # flying to the panel with its particle tail, the panel with its task list, the cursor); then ROUNDS
-# times (default 5), alternately, a run of the game that times frames FIRST..LAST (the cup's flight)
-# and the floor replaying the record. Prints each run's median frame time, the median of the medians
-# and the ratio game / floor. The floor checks that its frame is the game's, every byte within 1/255.
+# times (default 5), alternately, a run of the game that times frames FIRST..LAST (the heart of the
+# cup's flight, frames that draw about as much as the recorded one) and the floor replaying the
+# record. Prints each run's median frame time, the median of the medians and the ratio game / floor.
+# The floor checks that its frame is the game's, every byte within 1/255.
 # llvmpipe's thread count comes from the environment (LP_NUM_THREADS).
 # Usage: bench/frame/run-frame.sh BUILD_DIR
 set -eu
@@ -15,8 +16,8 @@ game="$build/src/game"
 floor="$build/bench/frame/vela_bench_replay"
 rounds=${ROUNDS:-5}
 record=665
-first=645
-last=690
+first=652
+last=678
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
