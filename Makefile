@@ -4,6 +4,7 @@
 # make tsan: build the engine and audio tests with ThreadSanitizer and run the threaded ones (not in CI).
 DEPS_DIR ?= $(CURDIR)/build/deps
 JOBS ?= $(shell nproc)
+BENCH_DIR ?= build/bench
 
 .PHONY: run test tsan bench deps release debug clean
 
@@ -34,9 +35,9 @@ tsan: deps
 	build/tsan/tests/framework_tests --gtest_filter='CResourceManagerTest.TwoThreads*:CResourceManagerTest.AWorkerLoads*:TextureLoadTest.APairLoadedAwayFromTheMainThread*:CResourcePreloadManagerTest.TheWorker*'
 
 bench: deps
-	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build build/bench -j$(JOBS) --target vela_bench_engine vela_bench_rawgl
-	bench/run-bench.sh build/bench $(BENCH_ARGS)
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDEPS_DIR="$(DEPS_DIR)" -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_DIR) -j$(JOBS) --target vela_bench_engine vela_bench_rawgl game vela_bench_replay vela_bench_loadfloor
+	bench/run-bench.sh $(BENCH_DIR) $(BENCH_ARGS)
 
 clean:
 	rm -rf build/release build/debug build/tsan build/bench

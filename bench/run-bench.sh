@@ -65,3 +65,9 @@ fm=$(median <"$work/floor.times")
 echo "engine medians: $(tr '\n' ' ' <"$work/engine.times")-> median $em ms"
 echo "floor medians:  $(tr '\n' ' ' <"$work/floor.times")-> median $fm ms"
 awk -v e="$em" -v f="$fm" 'BEGIN { printf "ratio engine / floor: %.3f\n", e / f }'
+
+# The level frame: the game against the floor replaying its recorded frame.
+"$(dirname "$0")/frame/run-frame.sh" "$build"
+
+# Start-up, level open and peak memory: the demo episode against the loading floor.
+"$(dirname "$0")/load/run-load.sh" "$build"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/GlBlendFactor.h"
 #include "platform/Letterbox.h"
 
 namespace platform {
@@ -25,22 +26,6 @@ PixelFormat FromSdl(Uint32 format) {
   if (SDL_BITSPERPIXEL(format) >= 24) return PixelFormat::X8R8G8B8;
   if (SDL_BITSPERPIXEL(format) == 16) return PixelFormat::R5G6B5;
   return PixelFormat::Unknown;
-}
-
-GLenum GlBlend(BlendFactor factor) {
-  switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
-    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::DestColor: return GL_DST_COLOR;
-    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-  }
-  return GL_ONE;
 }
 
 }  // namespace
@@ -240,6 +225,7 @@ bool GlGraphicsDevice::CreateVertexBuffer(int vertices) {
   glGenBuffers(1, &vertexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices) * kVertexBytes, nullptr, GL_STREAM_DRAW);
+  streamed_ = 0;
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexBytes, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -288,7 +274,7 @@ void GlGraphicsDevice::UnlockIndices() {
 void GlGraphicsDevice::SetBlendFactors(BlendFactor source, BlendFactor destination) {
   blendSource_ = source;
   blendDestination_ = destination;
-  glBlendFunc(GlBlend(source), GlBlend(destination));
+  glBlendFunc(GlBlendFactor(source), GlBlendFactor(destination));
 }
 
 void GlGraphicsDevice::SetDepthTest(bool on) {
@@ -398,19 +384,12 @@ void GlGraphicsDevice::Clear(uint32_t argb, bool depth) {
   glEnable(GL_SCISSOR_TEST);
 }
 
-bool GlGraphicsDevice::PrepareDraw(int vertices) {
+bool GlGraphicsDevice::PrepareDraw(int vertices, GLint* first) {
   if (!vertexBuffer_ || !backFramebuffer_ || vertices <= 0 ||
       size_t(vertices) * kVertexBytes > vertices_.size())
     return false;
-  const auto stage0 = !bound_[0]                       ? GlProgramCache::kNoTexture
-                      : colorOp_ == ColorOp::Add ? GlProgramCache::kAdd
-                                                       : GlProgramCache::kModulate;
-  // Source alpha 0 blended over the destination, or added to it, changes no pixel: the discard
-  // is only needed where the blend or a depth write would show it.
-  const bool blendKeepsZeroAlpha =
-      blendSource_ == BlendFactor::SrcAlpha &&
-      (blendDestination_ == BlendFactor::InvSrcAlpha || blendDestination_ == BlendFactor::One);
-  GlProgramCache::Program* program = programs_.Get(stage0, bound_[1] != 0, depthWrite_ || !blendKeepsZeroAlpha);
+  GlProgramCache::Program* program =
+      programs_.For(bound_[0] != 0, colorOp_, bound_[1] != 0, blendSource_, blendDestination_, depthWrite_);
   if (!program) return false;
   if (program != program_) {
     glUseProgram(program->id);
@@ -427,22 +406,32 @@ bool GlGraphicsDevice::PrepareDraw(int vertices) {
     glUniform3f(program->textureV, m[1], m[5], m[9]);
     program->textureVersion = textureVersion_;
   }
+  // Each draw's vertices go after the previous draw's, so the driver neither waits for a draw nor
+  // makes (and clears) a new buffer for every one; only a full buffer is given up for a fresh one.
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const GLsizeiptr capacity = GLsizeiptr(vertices_.size());
-  glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices) * kVertexBytes, vertices_.data());
+  const GLsizeiptr bytes = GLsizeiptr(vertices) * kVertexBytes;
+  if (streamed_ + bytes > capacity) {
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    streamed_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, streamed_, bytes, vertices_.data());
+  *first = GLint(streamed_ / kVertexBytes);
+  streamed_ += bytes;
   return true;
 }
 
 void GlGraphicsDevice::DrawPrimitives(Primitive kind, int count) {
   const int perPrimitive = kind == Primitive::Lines ? 2 : 3;
-  if (count <= 0 || !PrepareDraw(count * perPrimitive)) return;
-  glDrawArrays(kind == Primitive::Lines ? GL_LINES : GL_TRIANGLES, 0, count * perPrimitive);
+  GLint first = 0;
+  if (count <= 0 || !PrepareDraw(count * perPrimitive, &first)) return;
+  glDrawArrays(kind == Primitive::Lines ? GL_LINES : GL_TRIANGLES, first, count * perPrimitive);
 }
 
 void GlGraphicsDevice::DrawQuads(int count) {
-  if (count <= 0 || count * 6 > indexCount_ || !PrepareDraw(count * 4)) return;
-  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+  GLint first = 0;
+  if (count <= 0 || count * 6 > indexCount_ || !PrepareDraw(count * 4, &first)) return;
+  glDrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr, first);
 }
 
 void GlGraphicsDevice::Present() {
@@ -485,6 +474,10 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int* width,
 
 DeviceTexture GlGraphicsDevice::CreateTexture(const TextureDesc& desc) {
   return context_ ? textures_.Create(desc) : 0;
+}
+
+DeviceTexture GlGraphicsDevice::CreateTextureFrom(const TextureDesc& desc, const uint32_t* pixels) {
+  return context_ && !IsCompressed(desc.format) ? textures_.Create(desc, pixels) : 0;
 }
 
 void GlGraphicsDevice::ForgetFramebuffers(GLuint texture, GLuint depth) {

@@ -67,6 +67,7 @@ class GlGraphicsDevice final : public GraphicsDevice {
   bool ReadBackBuffer(std::vector<uint32_t>* pixels, int* width, int* height) override;
 
   DeviceTexture CreateTexture(const TextureDesc& desc) override;
+  DeviceTexture CreateTextureFrom(const TextureDesc& desc, const uint32_t* pixels) override;
   void ReleaseTexture(DeviceTexture texture) override;
   void WriteTexture(DeviceTexture texture, int level, int x, int y, int width, int height, const uint32_t* pixels,
                     int rowPixels) override;
@@ -90,7 +91,8 @@ class GlGraphicsDevice final : public GraphicsDevice {
   void ForgetFramebuffers(GLuint texture, GLuint depth);
   void BindSurface(GLuint framebuffer, int width, int height, bool upright);
   void ApplyViewport();
-  bool PrepareDraw(int vertices);
+  // Streams the draw's vertices into the buffer; *first is where they start.
+  bool PrepareDraw(int vertices, GLint* first);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -107,6 +109,7 @@ class GlGraphicsDevice final : public GraphicsDevice {
   GLuint indexBuffer_ = 0;
   GLuint samplers_[2] = {0, 0};
   std::vector<unsigned char> vertices_;
+  GLsizeiptr streamed_ = 0;  // bytes of the buffer used since it was last made afresh
   std::vector<uint16_t> indices_;
   int indexCount_ = 0;
 

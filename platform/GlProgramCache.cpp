@@ -102,6 +102,16 @@ GlProgramCache::Program* GlProgramCache::Get(Stage0 stage0, bool stage1, bool al
   return &program;
 }
 
+GlProgramCache::Program* GlProgramCache::For(bool texture0, ColorOp colorOp, bool texture1, BlendFactor source,
+                                              BlendFactor destination, bool depthWrite) {
+  const Stage0 stage0 = !texture0 ? kNoTexture : colorOp == ColorOp::Add ? kAdd : kModulate;
+  // Source alpha 0 blended over the destination, or added to it, changes no pixel: the discard
+  // is only needed where the blend or a depth write would show it.
+  const bool blendKeepsZeroAlpha = source == BlendFactor::SrcAlpha &&
+                                   (destination == BlendFactor::InvSrcAlpha || destination == BlendFactor::One);
+  return Get(stage0, texture1, depthWrite || !blendKeepsZeroAlpha);
+}
+
 void GlProgramCache::Release() {
   for (Program& program : programs_) {
     if (program.id) glDeleteProgram(program.id);

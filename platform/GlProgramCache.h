@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/GraphicsDevice.h"
+
 namespace platform {
 
 class GlProgramCache {
@@ -31,6 +33,10 @@ class GlProgramCache {
 
   // Null when the program does not compile (the draw is then skipped).
   Program* Get(Stage0 stage0, bool stage1, bool alphaTest);
+  // The program a draw needs: stage 0 by its texture and colour op, stage 1 by its texture, and
+  // the alpha test unless the blend already keeps fragments of alpha 0 from changing anything.
+  Program* For(bool texture0, ColorOp colorOp, bool texture1, BlendFactor source, BlendFactor destination,
+               bool depthWrite);
   void Release();
 
  private:

@@ -42,7 +42,7 @@ void GlTextureStore::BindForUpload(GLuint texture) {
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-DeviceTexture GlTextureStore::Create(const TextureDesc& desc) {
+DeviceTexture GlTextureStore::Create(const TextureDesc& desc, const uint32_t* levelZero) {
   const GLenum format = InternalFormat(desc.format);
   if (!format || desc.width <= 0 || desc.height <= 0 || desc.levels < 0) return 0;
   if (desc.renderTarget && IsCompressed(desc.format)) return 0;
@@ -58,11 +58,16 @@ DeviceTexture GlTextureStore::Create(const TextureDesc& desc) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   if (!IsCompressed(desc.format)) {
-    // Start from transparent black so a fresh texture reads back the same everywhere.
-    const std::vector<uint32_t> zeros(size_t(desc.width) * size_t(desc.height), 0);
-    for (int level = 0; level < levels; ++level)
-      glTexImage2D(GL_TEXTURE_2D, level, GLint(format), std::max(1, desc.width >> level),
-                   std::max(1, desc.height >> level), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
+    // Start from transparent black so a fresh texture reads back the same everywhere. Levels only
+    // get smaller, so the zeros are made once, for the first level that needs them.
+    std::vector<uint32_t> zeros;
+    for (int level = 0; level < levels; ++level) {
+      const int width = std::max(1, desc.width >> level);
+      const int height = std::max(1, desc.height >> level);
+      if (zeros.empty() && !(level == 0 && levelZero)) zeros.assign(size_t(width) * size_t(height), 0);
+      glTexImage2D(GL_TEXTURE_2D, level, GLint(format), width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                   level == 0 && levelZero ? levelZero : zeros.data());
+    }
   }
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &texture);

@@ -29,7 +29,8 @@ class GlTextureStore {
   // The GL format a surface of this pixel format is made in; 0 when there is none.
   static GLenum InternalFormat(PixelFormat format);
 
-  DeviceTexture Create(const TextureDesc& desc);
+  // Level 0 from the pixels when given (uncompressed formats), the rest transparent black.
+  DeviceTexture Create(const TextureDesc& desc, const uint32_t* levelZero = nullptr);
   bool Release(DeviceTexture texture);
   const Info* Find(DeviceTexture texture) const;
   void Write(DeviceTexture texture, int level, int x, int y, int width, int height, const uint32_t* pixels,

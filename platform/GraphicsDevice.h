@@ -152,6 +152,13 @@ class GraphicsDevice {
   // Textures keep their contents across a reset. Compressed textures get their levels through
   // WriteCompressed, the others through WriteTexture.
   virtual DeviceTexture CreateTexture(const TextureDesc& desc) = 0;
+  // An uncompressed texture whose level 0 starts as the pixels (rows of desc.width) instead of
+  // transparent black: a device can then fill it in one upload rather than two.
+  virtual DeviceTexture CreateTextureFrom(const TextureDesc& desc, const uint32_t* pixels) {
+    const DeviceTexture texture = CreateTexture(desc);
+    if (texture) WriteTexture(texture, 0, 0, 0, desc.width, desc.height, pixels, desc.width);
+    return texture;
+  }
   virtual void ReleaseTexture(DeviceTexture texture) = 0;
   // Writes a rectangle of one level; rowPixels is the distance between rows of the source.
   virtual void WriteTexture(DeviceTexture texture, int level, int x, int y, int width, int height,

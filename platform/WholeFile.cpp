@@ -39,6 +39,15 @@ std::string SystemError(const char* what) { return std::string(what) + ": " + st
 
 }  // namespace
 
+std::string FileIdentity(std::string_view path) {
+  const std::string resolved = ResolvePath(path);
+  struct stat info{};
+  if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
+  return resolved + '\n' + std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' +
+         std::to_string(info.st_size) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
+         std::to_string(info.st_mtim.tv_nsec);
+}
+
 bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error) {
   const std::string resolved = ResolvePath(path);
   // Opening a pipe or a device may wait for ever: they are refused first. Should the name be

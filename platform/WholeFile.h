@@ -12,6 +12,10 @@ namespace platform {
 // The whole content of a regular file. On failure, false with the reason in *error.
 bool ReadWholeFile(std::string_view path, HeapBlock* content, std::string* error);
 
+// What tells the present content of a regular file from any other: its resolved path, device,
+// inode, size and modification time, as one string; empty when there is no regular file there.
+std::string FileIdentity(std::string_view path);
+
 // Creates or replaces the file with exactly these bytes. On failure the old file is untouched
 // and no temporary file is left behind.
 bool WriteWholeFile(std::string_view path, std::string_view content, std::string* error);

@@ -36,6 +36,11 @@ void velaResourceLoader::DetachAll() {
   packs_.Clear();
 }
 
+bool velaResourceLoader::HasPacks() {
+  std::lock_guard<std::mutex> lock(fetchLock_);
+  return !packs_.Empty();
+}
+
 void* velaResourceLoader::Fetch(const char* name, const std::string& diskPath, uint32_t* size) {
   std::lock_guard<std::mutex> lock(fetchLock_);
   if (!name) return Fail("", "no name given");

@@ -22,6 +22,7 @@ class velaResourceLoader {
   bool Attach(const std::string& path, const char* password);
   void Detach(const std::string& path);
   void DetachAll();
+  bool HasPacks();
 
   // The bytes of the named file in a C-heap buffer, or null with the error reported. Relative
   // names are looked up in the packs first; diskPath is where the name lies on disk.

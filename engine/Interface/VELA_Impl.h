@@ -8,6 +8,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,8 @@ class VELA_Impl final : public VELA {
   // Test and host seams, honoured before System_Initiate.
   void UseServices(const platform::Services& services);
   void SetAppFolder(const std::string& folder);
+  // Told the disk path of each file Resource_Fetch has read (from any thread that fetches).
+  void SetFetchObserver(std::function<void(const std::string& path)> observer) { fetchObserver_ = std::move(observer); }
 
   // System and states.
   void System_Release() override;
@@ -199,6 +202,7 @@ class VELA_Impl final : public VELA {
   void ResizeBackBuffer(int width, int height);
 
   platform::Services services_;
+  std::function<void(const std::string&)> fetchObserver_;
   velaLog log_;
 
   // System.

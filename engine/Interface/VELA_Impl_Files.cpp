@@ -6,7 +6,10 @@
 
 void* VELA_Impl::Resource_Fetch(const char* name, uint32_t* size) {
   // The disk path is the call's own: the path buffer belongs to Resource_FullPath callers.
-  return resources_.Fetch(name, name ? velaFullPath(appFolder_, name) : std::string(), size);
+  const std::string path = name ? velaFullPath(appFolder_, name) : std::string();
+  void* bytes = resources_.Fetch(name, path, size);
+  if (bytes && fetchObserver_) fetchObserver_(path);
+  return bytes;
 }
 
 void VELA_Impl::Resource_Discard(void* buffer) { std::free(buffer); }

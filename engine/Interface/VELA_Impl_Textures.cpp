@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "engine/Interface/VELA_Impl.h"
+#include "engine/Files/velaPaths.h"
+#include "platform/WholeFile.h"
 
 velaTexture VELA_Impl::Texture_New(int width, int height) {
   const velaTexture texture = textures_.CreateEmpty(width, height);
@@ -11,13 +13,23 @@ velaTexture VELA_Impl::Texture_New(int width, int height) {
 
 velaTexture VELA_Impl::Texture_FromFile(const char* data, uint32_t size, bool mipmaps) {
   void* fetched = nullptr;
+  std::string key;
   if (size == 0) {
+    // A file loaded again while a texture of it lives is that texture once more. Its key names the
+    // file's present content on disk; a pack could hold another file of that name, so with packs
+    // attached each load reads its file.
+    if (data && !resources_.HasPacks()) {
+      key = platform::FileIdentity(velaFullPath(appFolder_, data));
+      if (!key.empty()) key += mipmaps ? "\nmipmaps" : "";
+      if (const velaTexture shared = key.empty() ? 0 : textures_.Share(key)) return shared;
+    }
     fetched = Resource_Fetch(data, &size);
     if (!fetched) return 0;
   }
   const uint8_t* bytes = fetched ? static_cast<const uint8_t*>(fetched) : reinterpret_cast<const uint8_t*>(data);
   std::string error;
   const velaTexture texture = textures_.CreateFromMemory(bytes, size, mipmaps, &error);
+  if (texture && !key.empty()) textures_.Remember(texture, key);
   if (!texture) {
     PostError(error);
     if (fetched) log_.WriteLine(std::string("  ") + data);

@@ -19,6 +19,7 @@ void velaTextureTable::Attach(platform::GraphicsDevice* device) {
   caps_ = device->Caps();
   deviceThread_ = std::this_thread::get_id();
   entries_.clear();
+  shared_.clear();
 }
 
 void velaTextureTable::Detach() {
@@ -26,9 +27,11 @@ void velaTextureTable::Detach() {
   if (device_) {
     ReleaseOrphans();
     for (auto& entry : entries_)
-      if (entry.second.device) device_->ReleaseTexture(entry.second.device);
+      if (entry.second.device && entry.second.sharedKey.empty()) device_->ReleaseTexture(entry.second.device);
+    for (auto& file : shared_) device_->ReleaseTexture(file.second.device);
   }
   entries_.clear();
+  shared_.clear();
   deletedElsewhere_.clear();
   device_ = nullptr;
 }
@@ -93,6 +96,56 @@ velaTexture velaTextureTable::CreateFromMemory(const uint8_t* data, size_t size,
   return 0;
 }
 
+velaTexture velaTextureTable::Share(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = shared_.find(key);
+  if (found == shared_.end()) return 0;
+  SharedFile& file = found->second;
+  Entry entry;
+  entry.device = file.device;
+  entry.desc = file.desc;
+  entry.hasImageSize = true;
+  entry.imageWidth = file.imageWidth;
+  entry.imageHeight = file.imageHeight;
+  entry.sharedKey = key;
+  ++file.users;
+  return Insert(std::move(entry));
+}
+
+void velaTextureTable::Remember(velaTexture texture, const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Entry* entry = Find(texture);
+  // Mip levels would not survive a writable lock's own copy; a texture still waiting for its upload
+  // has no device texture to share yet.
+  if (!entry || !entry->device || entry->pending || entry->adopted || entry->desc.levels != 1 ||
+      !entry->sharedKey.empty() || shared_.count(key))
+    return;
+  shared_[key] = SharedFile{entry->device, entry->desc, entry->imageWidth, entry->imageHeight, 1};
+  entry->sharedKey = key;
+}
+
+bool velaTextureTable::Unshare(Entry& entry) {
+  if (entry.sharedKey.empty()) return false;
+  const auto found = shared_.find(entry.sharedKey);
+  entry.sharedKey.clear();
+  if (found == shared_.end()) return false;
+  if (--found->second.users > 0) return true;
+  shared_.erase(found);
+  return false;
+}
+
+bool velaTextureTable::TakeOwnTexture(Entry& entry) {
+  const auto found = shared_.find(entry.sharedKey);
+  if (found != shared_.end() && found->second.users > 1) {
+    const platform::DeviceTexture own = device_->CreateTextureFrom(entry.desc, entry.lockCopy.data());
+    if (!own) return false;
+    entry.device = own;
+  }
+  // Alone on it, the handle keeps the texture, which no longer shows the file once written.
+  Unshare(entry);
+  return true;
+}
+
 int32_t velaTextureTable::TryCreate(velaImage& image, PixelFormat wanted, bool mipmaps, velaTexture* texture) {
   const PixelFormat format = wanted == PixelFormat::Unknown ? image.format : wanted;
   // Pixels without alpha already read as opaque, so they pass for A8R8G8B8; blocks do not convert.
@@ -124,10 +177,15 @@ int32_t velaTextureTable::TryCreate(velaImage& image, PixelFormat wanted, bool m
 }
 
 bool velaTextureTable::Upload(Entry& entry, const velaImage& image) {
-  entry.device = device_->CreateTexture(entry.desc);
+  // An image that covers its whole surface is the texture's first content: one upload, not zeros
+  // and then the image.
+  const bool whole = !platform::IsCompressed(entry.desc.format) && !image.levels.empty() &&
+                     image.width == entry.desc.width && image.height == entry.desc.height;
+  entry.device = whole ? device_->CreateTextureFrom(entry.desc, image.levels[0].data())
+                       : device_->CreateTexture(entry.desc);
   if (!entry.device) return false;
   const size_t levels = std::min(image.levels.size(), size_t(std::max(entry.desc.levels, 1)));
-  for (size_t level = 0; level < levels; ++level) {
+  for (size_t level = whole ? 1 : 0; level < levels; ++level) {
     const int width = LevelSide(image.width, int(level));
     const int height = LevelSide(image.height, int(level));
     const velaImageLevel& pixels = image.levels[level];
@@ -167,10 +225,11 @@ void velaTextureTable::Remove(velaTexture texture) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto it = entries_.find(texture);
   if (it == entries_.end()) return;
+  const bool stillUsed = Unshare(it->second);
   if (OnDeviceThread()) {
-    if (it->second.device) device_->ReleaseTexture(it->second.device);
+    if (it->second.device && !stillUsed) device_->ReleaseTexture(it->second.device);
   } else {
-    if (it->second.device) orphans_.push_back(it->second.device);
+    if (it->second.device && !stillUsed) orphans_.push_back(it->second.device);
     deletedElsewhere_.push_back(texture);
   }
   entries_.erase(it);
@@ -246,7 +305,9 @@ uint32_t* velaTextureTable::Lock(velaTexture texture, bool readOnly, int left, i
   const bool lockable = entry && device && !entry->adopted && (!shared || (readOnly && !entry->lockWritable)) &&
                         OnDeviceThread() && left >= 0 && top >= 0 && width > 0 && height > 0 &&
                         left <= surfaceWidth - width && top <= surfaceHeight - height;
-  if (!lockable || (!shared && !device_->ReadTexture(device, &entry->lockCopy))) {
+  if (!lockable || (!shared && !device_->ReadTexture(device, &entry->lockCopy)) ||
+      (!readOnly && !entry->sharedKey.empty() && !TakeOwnTexture(*entry))) {
+    if (entry && !shared) entry->lockCopy.clear();
     *error = "Can't lock texture";
     return nullptr;
   }

@@ -5,7 +5,10 @@
 // first used; a texture deleted there is forgotten by the renderer and released on the main thread
 // later. Locks hand out a CPU
 // copy of level 0 with rows of surface width x 4 bytes; unlocking a writable lock uploads the
-// locked rectangle. Read-only locks nest: two frames of one texture can be read at once from the
+// locked rectangle. A single-level texture made from a file is shared while any handle on it lives:
+// the caller files it under a key that names the file's content, and a second load of that content
+// gets a handle of its own on the same device texture, nothing read, decoded or uploaded; a
+// writable lock first gives its handle a device texture of its own. Read-only locks nest: two frames of one texture can be read at once from the
 // one copy, which lives until the last of them is unlocked.
 #pragma once
 
@@ -34,6 +37,10 @@ class velaTextureTable {
   velaTexture CreateEmpty(int width, int height);
   // Decodes an image file in memory; on failure returns 0 and the message.
   velaTexture CreateFromMemory(const uint8_t* data, size_t size, bool mipmaps, std::string* error);
+  // A new handle on the texture filed under the key; 0 when none is.
+  velaTexture Share(const std::string& key);
+  // Files a texture just made from a file under the key, when it can be shared and the key is free.
+  void Remember(velaTexture texture, const std::string& key);
   // Takes over a device texture made elsewhere (render targets).
   velaTexture Adopt(platform::DeviceTexture texture, int width, int height, platform::PixelFormat format);
   // Points a handle at a new device texture; the old one is the caller's to release.
@@ -76,6 +83,15 @@ class velaTextureTable {
     int locks = 0;  // a writable lock is always alone
     bool lockWritable = false;
     int lockRect[4] = {0, 0, 0, 0};
+    std::string sharedKey;  // set while the device texture is filed for sharing
+  };
+  // A device texture made from a file, with what a handle on it needs.
+  struct SharedFile {
+    platform::DeviceTexture device = 0;
+    platform::TextureDesc desc;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    int users = 0;
   };
 
   // On success away from the device's thread the image is moved into the entry.
@@ -85,6 +101,10 @@ class velaTextureTable {
   Entry* Find(velaTexture texture);
   bool OnDeviceThread() const { return device_ && std::this_thread::get_id() == deviceThread_; }
   void ReleaseOrphans();
+  // Takes the entry off its shared texture; true when other handles still use that texture.
+  bool Unshare(Entry& entry);
+  // Before a writable lock: a shared entry gets a device texture of its own holding the lock's copy.
+  bool TakeOwnTexture(Entry& entry);
 
   std::mutex mutex_;
   platform::GraphicsDevice* device_ = nullptr;
@@ -93,5 +113,6 @@ class velaTextureTable {
   std::unordered_map<velaTexture, Entry> entries_;
   std::vector<platform::DeviceTexture> orphans_;  // deleted off the device thread, not released yet
   std::vector<velaTexture> deletedElsewhere_;     // their handles, until the renderer forgot them
+  std::unordered_map<std::string, SharedFile> shared_;
   velaTexture next_ = 1;
 };

@@ -23,6 +23,7 @@ bool HookWindow::PollMessage(platform::WindowMessage* message) {
     *message = input_.front().message;
     input_.pop_front();
     Apply(message);
+    if (message->type == WindowMessageType::ButtonUp && releaseObserver_) releaseObserver_();
     return true;
   }
   return window_->PollMessage(message);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ class HookWindow final : public platform::Window {
   }
   // In frame order.
   void SetInput(const std::vector<SScriptedInput>& events) { input_.assign(events.begin(), events.end()); }
+  // Called as each scripted button release, which ends a click, is handed out.
+  void SetReleaseObserver(std::function<void()> observer) { releaseObserver_ = std::move(observer); }
   // The frames the loop has finished; input for the next one is handed out.
   void SetFramesDone(int frames) { framesDone_ = frames; }
   // From now on the window reports itself gone.
@@ -60,6 +63,7 @@ class HookWindow final : public platform::Window {
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   std::deque<SScriptedInput> input_;
+  std::function<void()> releaseObserver_;
   int framesDone_ = 0;
   bool ended_ = false;
   // Set by the first scripted move: the pointer is then over the window where the script put it.

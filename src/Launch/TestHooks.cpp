@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 #include "platform/WholeFile.h"
+#include "src/Base/GameManager/CGameManager.h"
 #include "src/Launch/FixedStepClock.h"
 #include "src/Launch/HookWindow.h"
 
@@ -103,7 +104,8 @@ bool TestHooks::ReadEnvironment(std::string* error) {
     desktopHeight_ = int(height);
   }
   nonInteractive_ = Variable("GAME_NONINTERACTIVE") != nullptr;
-  return true;
+  if (const char* path = Variable("GAME_TIMELINE"); path && !timeline_.Open(path, error)) return false;
+  return frameHooks_.ReadEnvironment(error);
 }
 
 void TestHooks::Install(VELA_Impl& vela) {
@@ -111,7 +113,9 @@ void TestHooks::Install(VELA_Impl& vela) {
   services.window = window_ = std::make_shared<HookWindow>(platform::MakeDesktopServices().window);
   window_->SetDesktopSize(desktopWidth_, desktopHeight_);
   window_->SetInput(input_);
+  if (timeline_.IsOpen()) timeline_.Install(vela, *window_);
   if (fixedDt_ > 0.0f) services.clock = std::make_shared<FixedStepClock>(uint32_t(std::lround(fixedDt_ * 1000.0f)));
+  frameHooks_.Install(&services);
   vela.UseServices(services);
   if (nonInteractive_) platform::SetMessageBoxHandler(&LogMessageBox);
 }
@@ -138,13 +142,16 @@ bool TestHooks::RenderThunk() {
 
 void TestHooks::BeforeRender() {
   ++frames_;
+  frameHooks_.BeforeFrame(frames_);
   // Taken as the frame's drawing ends.
   if (screenshots_.count(frames_))
     vela_->System_SaveScreenshot((dataFolder_ + "frame" + std::to_string(frames_) + ".bmp").c_str());
 }
 
 void TestHooks::AfterRender() {
+  frameHooks_.AfterFrame(frames_);
   window_->SetFramesDone(frames_);
+  if (timeline_.IsOpen()) timeline_.FramePresented(CGameManager::GetInstance()->GetCurrentScreen());
   if (maxFrames_ && frames_ >= maxFrames_) {
     limitReached_ = true;
     window_->EndRun();

@@ -7,6 +7,12 @@
 //   GAME_MAX_FRAMES     frames to run at most; a run that stops there exits with status 2
 //   GAME_DESKTOP_SIZE   "<width>x<height>": the desktop size the window is measured against
 //   GAME_NONINTERACTIVE message boxes go to the HTML log and the error stream, never waiting
+//   GAME_TIMELINE       a file the start-up's and the level opening's times go to (see Timeline.h)
+//   GAME_RECORD_FRAME   "<frame>:<file>": that frame's draws, textures and picture saved as a frame
+//                       record (see platform/FrameRecord.h)
+//   GAME_FRAME_TIMES    a file that gets a line "<frame> <milliseconds> <main thread milliseconds>"
+//                       as each frame ends: the time since the previous frame ended, and the
+//                       processor time the main thread used in it
 // Frames are counted from 1 as the main loop draws them.
 #pragma once
 
@@ -15,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "src/Launch/FrameHooks.h"
 #include "src/Launch/InputScript.h"
+#include "src/Launch/Timeline.h"
 
 class VELA_Impl;
 
@@ -51,6 +59,8 @@ class TestHooks {
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   bool nonInteractive_ = false;
+  Timeline timeline_;
+  FrameHooks frameHooks_;
 
   std::shared_ptr<HookWindow> window_;
   VELA_Impl* vela_ = nullptr;

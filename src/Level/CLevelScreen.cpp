@@ -73,7 +73,8 @@ void CLevelScreen::Update(float dt) {
   CScreenEx::Update(dt);
   if (!GetEngine()) return;
   VELA* vela = GetEngine()->GetVela();
-  if (vela->Ini_ReadInt("System", "CheatsEnabled", 0) != 0 && vela->Input_KeyPressed(platform::VK_F10))
+  // The key first: the setting is read from the file, which is no work for every frame.
+  if (vela->Input_KeyPressed(platform::VK_F10) && vela->Ini_ReadInt("System", "CheatsEnabled", 0) != 0)
     Event("OnAllItemsFound");
 }
 

@@ -11,6 +11,7 @@
 
 #include "DdsFiles.h"
 #include "EngineFixture.h"
+#include "TestZip.h"
 
 namespace {
 
@@ -175,6 +176,74 @@ TEST_F(TexturesTest, ByNameTheFileIsFetchedDecodedAndGivenBack) {
             LogLines());
   EXPECT_EQ(0u, vela->Texture_FromFile("missing.png", 0, false));
   EXPECT_STREQ("Can't load resource: missing.png", vela->System_GetLastError());
+}
+
+// One file under two spellings is read, decoded and uploaded once while a texture of it lives; a
+// writable lock, a changed file, mip levels and attached packs each get a load of their own.
+TEST_F(TexturesTest, AFileLoadedAgainWhileItsTextureLivesSharesIt) {
+  Initiate();
+  int reads = 0;
+  vela->SetFetchObserver([&](const std::string&) { ++reads; });
+  std::filesystem::create_directories(TempPath("Art"));
+  auto write = [&](const std::vector<uint8_t>& png) {
+    std::ofstream(TempPath("Art/Crate.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  };
+  write(Png(20, 12));
+  const velaTexture first = vela->Texture_FromFile("art\\crate.PNG", 0, false);
+  const velaTexture second = vela->Texture_FromFile("Art/Crate.png", 0, false);
+  ASSERT_NE(0u, first);
+  ASSERT_NE(0u, second);
+  EXPECT_NE(first, second) << "each load has a handle of its own";
+  EXPECT_EQ(1, reads);
+  EXPECT_EQ(1u, graphics->Calls("CreateTexture").size());
+  EXPECT_EQ(20, vela->Texture_Width(second, true));
+  EXPECT_EQ(12, vela->Texture_Height(second, true));
+
+  // Written through one handle, the other still shows the file.
+  uint32_t* pixels = vela->Texture_LockPixels(second, false, 0, 0, 0, 0);
+  ASSERT_NE(nullptr, pixels);
+  EXPECT_EQ(0x80808080u, pixels[0]);
+  pixels[0] = 0xFF0000FFu;
+  vela->Texture_UnlockPixels(second);
+  EXPECT_EQ(2u, graphics->Calls("CreateTexture").size()) << "the writer got a texture of its own";
+  for (const auto& [handle, expected] : {std::pair{first, 0x80808080u}, std::pair{second, 0xFF0000FFu}}) {
+    const uint32_t* read = vela->Texture_LockPixels(handle, true, 0, 0, 0, 0);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(expected, read[0]);
+    vela->Texture_UnlockPixels(handle);
+  }
+
+  // Gone through one handle, the texture lives on for the other; the last one releases it.
+  const velaTexture third = vela->Texture_FromFile("Art/Crate.png", 0, false);
+  EXPECT_EQ(1, reads) << "the first handle's texture still shows the file";
+  graphics->ClearRecord();
+  vela->Texture_Delete(first);
+  EXPECT_TRUE(graphics->Calls("ReleaseTexture").empty());
+  EXPECT_EQ(20, vela->Texture_Width(third, true));
+  vela->Texture_Delete(third);
+  EXPECT_EQ(1u, graphics->Calls("ReleaseTexture").size());
+
+  // A file changed while a texture of it lives is read again.
+  const velaTexture old = vela->Texture_FromFile("Art/Crate.png", 0, false);
+  write(Png(6, 4));
+  const velaTexture changed = vela->Texture_FromFile("Art/Crate.png", 0, false);
+  EXPECT_EQ(20, vela->Texture_Width(old, true));
+  EXPECT_EQ(6, vela->Texture_Width(changed, true));
+  EXPECT_EQ(3, reads);
+
+  // Textures with mip levels are not shared.
+  vela->Texture_FromFile("Art/Crate.png", 0, true);
+  vela->Texture_FromFile("Art/Crate.png", 0, true);
+  EXPECT_EQ(5, reads);
+
+  // An attached pack may hold another file of the name: each load reads it.
+  const std::vector<uint8_t> packed = Png(3, 3);
+  ASSERT_TRUE(testsupport::WriteTestZip(TempPath("art.zip"),
+                                        {{"Art/Crate.png", std::string(packed.begin(), packed.end()), false, ""}}));
+  ASSERT_TRUE(vela->Pack_Attach("art.zip", nullptr));
+  EXPECT_EQ(3, vela->Texture_Width(vela->Texture_FromFile("Art/Crate.png", 0, false), true));
+  vela->Texture_FromFile("Art/Crate.png", 0, false);
+  EXPECT_EQ(7, reads);
 }
 
 TEST_F(TexturesTest, DdsFilesKeepTheirFormatAndLevels) {

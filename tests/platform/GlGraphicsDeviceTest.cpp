@@ -122,6 +122,23 @@ TEST_F(GlGraphicsDeviceTest, TextureRectanglesGoInAndComeOutWithTheirRowPitch) {
   EXPECT_EQ(0x00AABBCCu, pixels[3 * 4 + 2]);
 }
 
+TEST_F(GlGraphicsDeviceTest, ATextureMadeFromPixelsStartsAsThem) {
+  platform::TextureDesc desc;
+  desc.width = 4;
+  desc.height = 2;
+  desc.levels = 0;  // the full chain: the levels below 0 start as zeros
+  std::vector<uint32_t> source(8);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = 0x01020304u * uint32_t(i + 1) + (i % 2 ? 0x80000000u : 0u);
+  const platform::DeviceTexture texture = device.CreateTextureFrom(desc, source.data());
+  ASSERT_NE(0u, texture);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(device.ReadTexture(texture, &pixels));
+  EXPECT_EQ(source, pixels);
+
+  desc.format = PixelFormat::DXT1;
+  EXPECT_EQ(0u, device.CreateTextureFrom(desc, source.data())) << "blocks are not pixels";
+}
+
 TEST_F(GlGraphicsDeviceTest, CompressedTextureDrawsItsBlockColours) {
   platform::TextureDesc desc;
   desc.width = 4;
