@@ -23,9 +23,10 @@ run: release
 	./build/release/src/game
 
 # The tests run in an X display of their own (the X11 ones need it; the rest ask for the offscreen
-# driver), so they never depend on or disturb the desktop of whoever runs them.
+# driver), so they never depend on or disturb the desktop of whoever runs them. Sound goes to
+# OpenAL's null output unless asked otherwise, so a machine without a sound card runs them alike.
 test: debug
-	cd build/debug && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j$(JOBS)
+	cd build/debug && ALSOFT_DRIVERS=$${ALSOFT_DRIVERS:-null} xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j$(JOBS)
 
 tsan: deps
 	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELA_TSAN=ON -DDEPS_DIR="$(DEPS_DIR)" >/dev/null
