@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/Interface/VELA.h"
+#include "engine/Interface/velaEngineRef.h"
 
 namespace {
 
@@ -15,15 +15,16 @@ bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
-velaStringTable::velaStringTable(const char* fileName) : vela_(velaAcquireInternal()) {
+// The engine is held while the file is read only: a table of texts kept for the program's life
+// must not keep the engine alive after its owner let it go.
+velaStringTable::velaStringTable(const char* fileName) {
+  velaEngineRef vela;
   uint32_t size = 0;
-  void* data = vela_->Resource_Fetch(fileName, &size);
+  void* data = vela->Resource_Fetch(fileName, &size);
   if (!data) return;
-  Parse(static_cast<const char*>(data), size, fileName);
-  vela_->Resource_Discard(data);
+  Parse(vela.Get(), static_cast<const char*>(data), size, fileName);
+  vela->Resource_Discard(data);
 }
-
-velaStringTable::~velaStringTable() { vela_->System_Release(); }
 
 const char* velaStringTable::Find(const char* key) const {
   if (!key) return nullptr;
@@ -36,8 +37,8 @@ void velaStringTable::AddEntry(const char* key, const char* value) {
   entries_.push_back({key ? key : "", value ? value : ""});
 }
 
-void velaStringTable::Parse(const char* text, size_t size, const char* fileName) {
-  auto formatError = [&] { vela_->System_WriteLog("String table %s has incorrect format.", fileName); };
+void velaStringTable::Parse(VELA* vela, const char* text, size_t size, const char* fileName) {
+  auto formatError = [&] { vela->System_WriteLog("String table %s has incorrect format.", fileName); };
   if (size < kHeaderLength || std::memcmp(text, kHeader, kHeaderLength) != 0) {
     formatError();
     return;

@@ -12,7 +12,6 @@ class velaStringTable {
  public:
   // A missing or malformed file leaves the table empty, or holding what was read before the fault.
   explicit velaStringTable(const char* fileName);
-  ~velaStringTable();
   velaStringTable(const velaStringTable&) = delete;
   velaStringTable& operator=(const velaStringTable&) = delete;
 
@@ -27,8 +26,8 @@ class velaStringTable {
     std::string value;
   };
 
-  void Parse(const char* text, size_t size, const char* fileName);
+  // Format faults go to the engine's log.
+  void Parse(VELA* vela, const char* text, size_t size, const char* fileName);
 
-  VELA* vela_;
   std::vector<Entry> entries_;  // oldest first
 };

@@ -17,6 +17,7 @@ bool CountFrames() { return ++g_frames == 5; }
 
 TEST(DesktopLoop, RealWindowRunsFramesUntilTheFrameFunctionStops) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  g_frames = 0;  // a repeated run counts afresh
   g_vela = velaAcquire(VELA_VERSION);
   g_vela->State_SetBool(velaBool_Windowed, true);
   g_vela->State_SetInt(velaInt_ScreenWidth, 320);

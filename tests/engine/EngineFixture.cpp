@@ -43,9 +43,9 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
   if (vela) {
-    // Process-wide objects (the framework's texture cache) may hold a reference of their own, so
-    // releasing ours need not end the engine: the window goes all the same, or the next test's
-    // services would find it still there and be ignored.
+    // What a script of the process's host still holds (a sprite, a font) keeps a reference of its
+    // own, so releasing ours need not end the engine: the window goes all the same, or the next
+    // test's services would find it still there and be ignored.
     if (vela->State_GetWindow(velaHwnd_Window)) vela->System_Finish();
     vela->System_Release();
   }

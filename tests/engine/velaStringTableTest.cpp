@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "EngineFixture.h"
 
@@ -90,6 +91,16 @@ TEST_F(velaStringTableTest, LongKeysStayWholeAndValuesStopAtTheirLimit) {
   ASSERT_NE(nullptr, table.Find(key.c_str()));
   EXPECT_EQ(8191u, std::string(table.Find(key.c_str())).size());
   EXPECT_STREQ("ok", table.Find("Next"));
+}
+
+TEST_F(velaStringTableTest, ATableKeptOnDoesNotKeepTheEngine) {
+  Write("[VELASTRINGTABLE]\nKey=\"Value\"\n");
+  const auto table = std::make_unique<velaStringTable>("strings.txt");
+  vela->State_SetText(velaText_Title, "the first engine");
+  vela->System_Release();
+  vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
+  EXPECT_STRNE("the first engine", vela->State_GetText(velaText_Title)) << "the first one ended";
+  EXPECT_STREQ("Value", table->Find("Key"));
 }
 
 TEST_F(velaStringTableTest, MissingFileGivesAnEmptyTable) {

@@ -6,6 +6,7 @@
 
 #include "PinLibraries.h"
 #include "SdlEvents.h"
+#include "Tamberin/Core/Notifications/CNotificationCenter.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/EntityManagerHook.h"
 
@@ -75,6 +76,8 @@ void SceneHarness::TearDown() {
   // rather than at some later test's collection (or never, counted as live).
   lua_gc(Tamberin::CScriptManager::Instance()->GetState(), LUA_GCCOLLECT, 0);
   Tamberin::CScriptManager::Instance()->SetConsole(nullptr);
+  // The process's centre would call the test's observers in the next test, or twice in its repeat.
+  Tamberin::CNotificationCenter::Instance()->RemoveAllObservers();
   g_frame = nullptr;
   SDL_SetModState(KMOD_NONE);
   engine.reset();

@@ -7,11 +7,31 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace testsupport {
 
-X11Desktop::X11Desktop() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+
+// An X server resets when its last client leaves (unless told not to, and xvfb-run does not tell
+// it), and drops a connection that arrives during the reset: a test that follows one whose
+// connections all closed may knock while the server is still resetting. It answers again once
+// the reset is over; a server that never does is given up on after a while.
+_XDisplay* OpenDisplay() {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (_XDisplay* display = XOpenDisplay(nullptr)) return display;
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name || std::chrono::steady_clock::now() > giveUp) return nullptr;
+    usleep(1000);
+  }
+}
+
+}  // namespace
+
+X11Desktop::X11Desktop() : display_(OpenDisplay()) {}
 
 X11Desktop::~X11Desktop() {
   if (!display_) return;

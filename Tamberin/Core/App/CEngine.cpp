@@ -1,6 +1,8 @@
 #include "Tamberin/Core/App/CEngine.h"
 
 #include "Tamberin/Core/Audio/CTrack.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "Tamberin/Core/Script/CConsole.h"
 #include "engine/Drawing/velaSprite.h"
 #include "platform/LinuxSystem.h"
 #include "platform/MessageBox.h"
@@ -59,6 +61,11 @@ CEngine::~CEngine() {
     LogStep("----HINT: ResourceManager is destroyed.", "ResourceManager is destroyed.", ELevel::Info);
   }
 
+  // The console was made for this engine object, with its data folder: its history is written now
+  // (what went before may still have shown errors in it) and the next engine object gets its own.
+  Tamberin::CConsole::ReleaseInstance();
+  // The textures and fonts loaded by name belong to this engine and go while it still runs.
+  Tamberin::CResourceManager::GetInstance().Reset();
   vela_->System_Finish();
   LogStep("----HINT: VELA is destroyed.", "VELA is destroyed.", ELevel::Info);
   vela_->System_Release();

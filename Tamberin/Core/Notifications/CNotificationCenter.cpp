@@ -28,4 +28,6 @@ void CNotificationCenter::AddObserverHandler(CNotificationCallback*, const std::
 
 void CNotificationCenter::RemoveObserver(CRefCounter*) {}
 
+void CNotificationCenter::RemoveAllObservers() {}
+
 }  // namespace Tamberin

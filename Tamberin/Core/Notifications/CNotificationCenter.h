@@ -26,6 +26,8 @@ class CNotificationCenter : public CRefCounter {
   virtual void AddObserverHandler(CNotificationCallback* callback, const std::string& name, CRefCounter* object);
   // Removes the observers whose callback acts for the target.
   virtual void RemoveObserver(CRefCounter* target);
+  // Removes every observer: a fresh start for what comes next (tests).
+  virtual void RemoveAllObservers();
 };
 
 }  // namespace Tamberin

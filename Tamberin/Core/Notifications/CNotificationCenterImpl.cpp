@@ -26,4 +26,9 @@ void CNotificationCenterImpl::RemoveObserver(CRefCounter* target) {
   handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), acts), handlers_.end());
 }
 
+void CNotificationCenterImpl::RemoveAllObservers() {
+  for (const CPointer<CNotificationHandler>& handler : handlers_) handler->Unregister();
+  handlers_.clear();
+}
+
 }  // namespace Tamberin

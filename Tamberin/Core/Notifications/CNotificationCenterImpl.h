@@ -18,6 +18,7 @@ class CNotificationCenterImpl : public CNotificationCenter {
   // A null callback is ignored; the same callback may be added twice and then runs twice.
   void AddObserverHandler(CNotificationCallback* callback, const std::string& name, CRefCounter* object) override;
   void RemoveObserver(CRefCounter* target) override;
+  void RemoveAllObservers() override;
 
  private:
   std::vector<CPointer<CNotificationHandler>> handlers_;

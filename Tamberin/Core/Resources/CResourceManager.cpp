@@ -4,6 +4,7 @@
 #include "Tamberin/Core/Resources/TextureLoad.h"
 #include "engine/Drawing/velaFont.h"
 #include "engine/Drawing/velaSystemFont.h"
+#include "engine/Interface/velaEngineRef.h"
 
 namespace Tamberin {
 
@@ -20,15 +21,14 @@ CResourceManager& CResourceManager::GetInstance() {
   return *instance;
 }
 
-CResourceManager::CResourceManager() : textures_(kInitialBuckets), fonts_(kInitialBuckets) {
-  const velaTexture image = vela_->Texture_FromFile(reinterpret_cast<const char*>(velaSystemFontImage),
-                                                    uint32_t(velaSystemFontImageSize), false);
-  auto* holder = new FontHolder(new velaFont(image));
-  holder->AddUse();  // the cache's own, never given back
-  fonts_[kSystemFont] = holder;
-}
+CResourceManager::CResourceManager() : textures_(kInitialBuckets), fonts_(kInitialBuckets) {}
 
-CResourceManager::~CResourceManager() { Clear(); }
+CResourceManager::~CResourceManager() {
+  Reset();
+  // A handle that outlives its cache is a fault of its holder's; its holder goes all the same.
+  for (TextureHolder* holder : forgottenTextures_) delete holder;
+  for (FontHolder* holder : forgottenFonts_) delete holder;
+}
 
 CResourceManager::TexturePointer CResourceManager::GetTexture(const std::string& name, bool addReference) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -65,13 +65,19 @@ void CResourceManager::FreeTexture(TextureHolder* holder) {
     textures_.erase(it);
     break;
   }
-  if (holder->GetValue()) vela_->Texture_Delete(holder->GetValue());
+  forgottenTextures_.erase(holder);
+  if (holder->GetValue()) velaEngineRef()->Texture_Delete(holder->GetValue());
   delete holder;
 }
 
 CResourceManager::FontPointer CResourceManager::GetFont(const std::string& name, bool addReference) {
   FontHolder*& holder = fonts_[name];
-  if (!holder) {
+  if (!holder && name == kSystemFont) {
+    const velaTexture image = velaEngineRef()->Texture_FromFile(reinterpret_cast<const char*>(velaSystemFontImage),
+                                                                uint32_t(velaSystemFontImageSize), false);
+    holder = new FontHolder(new velaFont(image));
+    holder->AddUse();  // the cache's own, never given back
+  } else if (!holder) {
     // The entry stays without a holder, so a later request looks for the file again.
     if (!ResourceFileExists(name)) return FontPointer();
     holder = new FontHolder(new velaFont(name.c_str()));
@@ -80,25 +86,38 @@ CResourceManager::FontPointer CResourceManager::GetFont(const std::string& name,
   return FontPointer(holder, this, &CResourceManager::OnFontReleased);
 }
 
-int32_t CResourceManager::OnFontReleased(FontHolder* holder) { return holder->ReleaseUse(); }
+int32_t CResourceManager::OnFontReleased(FontHolder* holder) {
+  const int32_t left = holder->ReleaseUse();
+  // A font in the cache stays at no use; an emptied one goes with its last.
+  if (left == 0 && forgottenFonts_.erase(holder)) delete holder;
+  return left;
+}
 
 size_t CResourceManager::TextureCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return textures_.size();
 }
 
-void CResourceManager::Clear() {
+void CResourceManager::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
+  velaEngineRef vela;
   for (auto& entry : textures_) {
-    if (!entry.second) continue;
-    if (entry.second->GetValue()) vela_->Texture_Delete(entry.second->GetValue());
-    delete entry.second;
+    TextureHolder* holder = entry.second;
+    if (!holder) continue;
+    if (holder->GetValue()) vela->Texture_Delete(holder->GetValue());
+    holder->Forget();
+    forgottenTextures_.insert(holder);
   }
   textures_.clear();
   for (auto& entry : fonts_) {
-    if (!entry.second) continue;
-    delete entry.second->GetValue();
-    delete entry.second;
+    FontHolder* holder = entry.second;
+    if (!holder) continue;
+    delete holder->GetValue();
+    holder->Forget();
+    if (holder->GetUseCount() == 0)
+      delete holder;
+    else
+      forgottenFonts_.insert(holder);
   }
   fonts_.clear();
 }

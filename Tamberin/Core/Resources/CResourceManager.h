@@ -3,19 +3,20 @@
 //
 // The process's cache of textures and fonts loaded by file name. Textures are shared through
 // counted handles and freed when their last use goes; their keys are lower-cased native paths,
-// so "Data/A.png" and "data\a.png" are one entry. Fonts stay loaded for good; the built-in
-// "SystemFont" is there from the start without any file. The texture side is locked for the
-// preloader's worker thread; the font side belongs to the main thread.
+// so "Data/A.png" and "data\a.png" are one entry. Fonts stay loaded until the engine object ends;
+// the built-in "SystemFont" is there without any file. The texture side is locked for the
+// preloader's worker thread; the font side belongs to the main thread. The cache keeps no engine
+// reference of its own: what it holds was made on the engine then running, and goes with it.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "Tamberin/Core/Resources/CValueHolder.h"
 #include "Tamberin/Core/Resources/CValueHolderPointer.h"
-#include "engine/Interface/velaEngineRef.h"
 #include "engine/Interface/velaTypes.h"
 
 class velaFont;
@@ -29,7 +30,7 @@ class CResourceManager {
   using TexturePointer = CValueHolderPointer<velaTexture, CResourceManager>;
   using FontPointer = CValueHolderPointer<velaFont*, CResourceManager>;
 
-  // Made on first use, after the engine has started, and kept until the process ends.
+  // Made on first use and kept until the process ends; the engine object empties it as it ends.
   static CResourceManager& GetInstance();
 
   // The process has one, but tests make their own on their own engine.
@@ -50,18 +51,24 @@ class CResourceManager {
   // The texture count of entries, for tests and the log.
   size_t TextureCount() const;
 
+  // Frees every texture and font while the engine they were made on still runs; later requests
+  // load anew. A handle still held keeps its entry's holder, emptied (a null value), until it is
+  // let go of.
+  void Reset();
+
  private:
   // The release members of the handles: one use less, freed (textures only) at 0.
   int32_t OnTextureReleased(TextureHolder* holder);
   int32_t OnFontReleased(FontHolder* holder);
   // With the lock held.
   void FreeTexture(TextureHolder* holder);
-  void Clear();
 
-  velaEngineRef vela_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, TextureHolder*> textures_;
   std::unordered_map<std::string, FontHolder*> fonts_;
+  // Emptied holders that handles still held at a reset; each goes with its last use.
+  std::set<TextureHolder*> forgottenTextures_;
+  std::set<FontHolder*> forgottenFonts_;
 };
 
 }  // namespace Tamberin

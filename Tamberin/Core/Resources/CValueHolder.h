@@ -19,6 +19,8 @@ class CValueHolder : public CRefCounter {
   int32_t ReleaseUse() { return uses_.fetch_sub(1) - 1; }
   int32_t GetUseCount() const { return uses_.load(); }
   T GetValue() const { return value_; }
+  // The owner freed the value while handles still hold the holder: they get a null one from now on.
+  void Forget() { value_ = T(); }
 
  private:
   std::atomic<int32_t> uses_{0};

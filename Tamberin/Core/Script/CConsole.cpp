@@ -98,10 +98,19 @@ bool GlobalIsFunction(CScriptManager& host, const char* name) {
 
 CConsole* CConsole::blocking_ = nullptr;
 
+namespace {
+
+// Let go when the engine object or else the process ends, which writes the history.
+CPointer<CConsole>& ProcessConsole() {
+  static CPointer<CConsole> console;
+  return console;
+}
+
+}  // namespace
+
 CConsole* CConsole::Instance() {
   CScriptManager* host = CScriptManager::Instance();
-  // Let go when the process ends, which writes the history.
-  static CPointer<CConsole> console;
+  CPointer<CConsole>& console = ProcessConsole();
   if (console) return console.Get();
   OrrinFramework::CEngine* engine = OrrinFramework::GetEngine();
   console = new CConsole(engine ? engine->GetDataFolder() + "ConsoleHistory.txt" : "", nullptr);
@@ -113,6 +122,15 @@ CConsole* CConsole::Instance() {
   // Scripts that lack it get the error of a failed call, reported into this console.
   host->CallFunction("RegisterConsoleCommands");
   return console.Get();
+}
+
+void CConsole::ReleaseInstance() {
+  CPointer<CConsole>& console = ProcessConsole();
+  if (!console) return;
+  lua_State* L = CScriptManager::Instance()->GetState();
+  lua_pushnil(L);
+  lua_setglobal(L, "Console");
+  console = nullptr;
 }
 
 CConsole::CConsole(const std::string& historyFile, CScriptManager* host) : historyFile_(historyFile), host_(host) {

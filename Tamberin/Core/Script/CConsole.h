@@ -29,9 +29,12 @@ class CConsole : public CElement {
   static constexpr size_t kMaxInputLength = 1024;
 
   // The process's console, made on first use with the history of the engine's data folder and
-  // published to Lua as "Console"; it then calls "RegisterConsoleCommands". The history is
-  // written when the process ends.
+  // published to Lua as "Console"; it then calls "RegisterConsoleCommands".
   static CConsole* Instance();
+  // Lets go of the process's console, which writes its history, and takes "Console" from the
+  // scripts; the next Instance makes a new one. The engine object does so when it ends, for the
+  // console was made with its data folder.
+  static void ReleaseInstance();
 
   // Reads the history file when it exists; an empty name keeps no history file. Commands run on
   // the given script host, or on the process's when it is null.

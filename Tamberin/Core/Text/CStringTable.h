@@ -13,7 +13,9 @@ namespace Tamberin {
 
 class CStringTable {
  public:
+  // The process's table, which the game loads at its start; tests make their own.
   static CStringTable& Instance();
+  CStringTable() = default;
 
   // Replaces the held table by the file's (an unreadable file gives an empty one) plus the
   // built-in keys the file lacks.
@@ -23,8 +25,6 @@ class CStringTable {
   bool HasString(const std::string& key) const;
 
  private:
-  CStringTable() = default;
-
   std::shared_ptr<velaStringTable> table_;
 };
 

@@ -19,6 +19,7 @@
 #include "X11Desktop.h"
 #include "XvfbScreen.h"
 #include "engine/Interface/VELA_Impl.h"
+#include "platform/Services.h"
 #include "platform/fake/FakeAudioDevice.h"
 
 namespace {
@@ -70,6 +71,8 @@ class CApplicationDesktopTest : public ::testing::Test {
     std::filesystem::create_directories(folder / "user");
     std::ofstream(folder / "app.ini") << "[SYSTEM]\nWindowed=1\n";
     vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
+    // The engine may outlive an earlier test that gave it fakes: this one talks to the X server.
+    vela->UseServices(platform::MakeDesktopServices());
     vela->SetAppFolder(folder.Path());
     Tamberin::CStringTable::Instance().Load(folder / "none.txt");
   }

@@ -183,8 +183,20 @@ TEST_F(CConsoleTest, PasteKeepsWhatTheInputLineAcceptsUpToItsLength) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TEST(CConsoleInstance, PublishedBeforeItsCommandsAreRegistered) {
+// The process's console, made afresh for each test and let go of after it, with the hook the test
+// defines.
+class CConsoleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override { CConsole::ReleaseInstance(); }
+  void TearDown() override {
+    CConsole::ReleaseInstance();
+    host.DoString("RegisterConsoleCommands = nil");
+  }
+
   Tamberin::CScriptManager& host = *Tamberin::CScriptManager::Instance();
+};
+
+TEST_F(CConsoleInstance, PublishedBeforeItsCommandsAreRegistered) {
   host.DoString(
       "function RegisterConsoleCommands()\n"
       "  Console:RegisterCommand('spawn')\n"
@@ -226,9 +238,16 @@ TEST(CConsoleInstanceDeathTest, RegisterConsoleCommandsIsCalledEvenWhenNoScriptD
       << "the failed call is reported into the new console, which shows";
 }
 
-// The console blocks a script of the process's host while the engine's loop runs nested.
+// The console blocks a script of the process's host while the engine's loop runs nested. Each
+// test publishes a console of its own as "Console", which goes with the test.
 class CConsoleBlockTest : public EngineFixture {
  protected:
+  void TearDown() override {
+    host.DoString("Console = nil");
+    EngineFixture::TearDown();
+  }
+
+  Tamberin::CScriptManager& host = *Tamberin::CScriptManager::Instance();
   testsupport::TempFolder files;
 };
 
@@ -252,7 +271,6 @@ TEST_F(CConsoleBlockTest, OnlyYUnblocksAndTheFrameFunctionComesBack) {
     window->PostKey(platform::WindowMessageType::KeyDown, key, false, chr);
 
   CConsole console("", nullptr);
-  Tamberin::CScriptManager& host = *Tamberin::CScriptManager::Instance();
   host.SetGlobal("Console", &console);
   const std::string script = files / "blocked.lua";
   std::ofstream(script) << "stage = 'before'\nConsole:BlockExecution()\nstage = 'after'\n";
@@ -276,7 +294,6 @@ TEST_F(CConsoleBlockTest, ANestedBlockOnTheSameConsoleWaitsForItsOwnYAndGivesThe
   OnFrame([] { return true; });
   const velaCallback outer = vela->State_GetFunc(velaFunc_Frame);
   CConsole console("", nullptr);
-  Tamberin::CScriptManager& host = *Tamberin::CScriptManager::Instance();
   host.SetGlobal("Console", &console);
   auto answerY = [&] {
     window->PostKey(platform::WindowMessageType::KeyDown, 'Y', false, 'y');

@@ -1,5 +1,5 @@
 // The engine object on the engine's fake platform services: start-up and shutdown as the two logs
-// record them, the settings file, the frame and the drawing of the cursor.
+// record them, what goes with it, the settings file, the frame and the drawing of the cursor.
 #include "Tamberin/Core/App/CEngine.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,10 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Resources/CResourceManager.h"
+#include "Tamberin/Core/Script/CConsole.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
+#include "TextureFiles.h"
 #include "engine/Interface/VELA_Impl.h"
 #include "platform/fake/FakeAudioDevice.h"
 #include "platform/fake/FakeClock.h"
@@ -225,6 +229,27 @@ TEST_F(CEngineTest, ShutdownLogsEachStepInOrderWithTheLiveCounts) {
                      "Info: ResourceManager is destroyed.", "Info: VELA is destroyed."}),
               Lines(entries.begin() + long(entriesBefore), entries.end()));
   }
+}
+
+// What the process keeps for the engine object goes with it, so the next one starts afresh: the
+// console made with its data folder writes its history, the textures loaded by name are freed.
+TEST_F(CEngineTest, ItsConsoleAndItsTexturesByNameGoWithTheEngineObject) {
+  Tamberin::CConsole::ReleaseInstance();
+  Tamberin::CScriptManager& host = *Tamberin::CScriptManager::Instance();
+  host.DoString("function RegisterConsoleCommands() end function ProcessConsoleCommand() return '' end");
+  testsupport::WriteImage(appFolder + "a.png", 2, 2);
+  auto engine = MakeEngine();
+  ASSERT_TRUE(engine->Initialize());
+  Tamberin::CConsole::Instance()->ExecuteCommand("first");
+  const Tamberin::CResourceManager::TexturePointer texture =
+      Tamberin::CResourceManager::GetInstance().GetTexture(appFolder + "a.png", true);
+  ASSERT_NE(0u, texture.Get());
+
+  Finish(engine);
+  EXPECT_EQ("1\nfirst\n", testsupport::ReadBytes(dataFolder + "ConsoleHistory.txt"));
+  EXPECT_EQ(0u, Tamberin::CResourceManager::GetInstance().TextureCount());
+  EXPECT_EQ(0u, texture.Get()) << "a handle held on comes back empty";
+  host.DoString("RegisterConsoleCommands = nil ProcessConsoleCommand = nil");
 }
 
 TEST_F(CEngineTest, FailedEngineStartReportsAndReturnsFalse) {

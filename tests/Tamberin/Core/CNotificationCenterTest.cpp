@@ -97,12 +97,20 @@ TEST(CNotificationCenterImpl, RemovingByTargetAndChangingTheListDuringAPost) {
   centre.RemoveObserver(nullptr);
 }
 
+// Scripts of the process's host observe the process's centre; each test starts with no observer
+// and takes its own, and its objects' globals, away at its end.
 class NotificationLuaTest : public ScriptHostFixture {
  protected:
   void SetUp() override {
     ScriptHostFixture::SetUp();
+    CNotificationCenter::Instance()->RemoveAllObservers();
     Lua().SetGlobal("field", &field);
     Lua().SetGlobal("other", &other);
+  }
+  void TearDown() override {
+    CNotificationCenter::Instance()->RemoveAllObservers();
+    Lua().DoString("field = nil other = nil");
+    ScriptHostFixture::TearDown();
   }
   Tamberin::CScriptManager& Lua() {
     static const bool bound = [] {

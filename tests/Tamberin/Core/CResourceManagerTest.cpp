@@ -1,6 +1,6 @@
 // The texture and font cache on the recording device: use counts of the counted handles, keys
-// that ignore case and separators, failed loads, the built-in font, and two threads getting and
-// letting go of the same textures.
+// that ignore case and separators, failed loads, the built-in font, the reset at the engine
+// object's end, and two threads getting and letting go of the same textures.
 #include "Tamberin/Core/Resources/CResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +103,32 @@ TEST_F(CResourceManagerTest, AFailedLoadIsCachedAsNoTextureAndNotRetried) {
   EXPECT_EQ(1u, ErrorCount());
   EXPECT_TRUE(CResourceManager::TexturePointer().IsEmpty());
   EXPECT_EQ(0u, CResourceManager::TexturePointer().Get());
+}
+
+// The engine object's end: what the engine made goes while it runs; handles held on are safe.
+TEST_F(CResourceManagerTest, AResetFreesWhatTheEngineMadeAndHandlesStillHeldComeBackEmpty) {
+  WriteImage(TempPath("data/a.png"), 2, 2);
+  WriteImage(TempPath("data/b.png"), 2, 2);
+  CResourceManager::TexturePointer held = manager->GetTexture("data/a.png", false);
+  const velaTexture a = held.Get();
+  const velaTexture b = manager->GetTexture("data/b.png", true).Get();
+  CResourceManager::FontPointer font = manager->GetFont("SystemFont", false);
+  ASSERT_TRUE(Alive(a));
+  ASSERT_TRUE(Alive(b));
+  ASSERT_NE(nullptr, font.Get());
+
+  manager->Reset();
+  EXPECT_FALSE(Alive(a));
+  EXPECT_FALSE(Alive(b)) << "the cache's own use does not keep it";
+  EXPECT_EQ(0u, manager->TextureCount());
+  EXPECT_EQ(0u, held.Get()) << "a handle held on comes back empty";
+  EXPECT_EQ(nullptr, font.Get());
+  held = CResourceManager::TexturePointer();
+  font = CResourceManager::FontPointer();
+
+  const CResourceManager::TexturePointer again = manager->GetTexture("data/a.png", false);
+  EXPECT_TRUE(Alive(again.Get())) << "loaded anew";
+  EXPECT_NE(nullptr, manager->GetFont("SystemFont", false).Get()) << "the built-in font is made anew";
 }
 
 TEST_F(CResourceManagerTest, FontsStayLoadedAndTheSystemFontNeedsNoFile) {

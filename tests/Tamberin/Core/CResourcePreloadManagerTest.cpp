@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -129,16 +131,21 @@ TEST_F(CResourcePreloadManagerTest, AScriptCallAfterTheInstanceIsGoneFailsCleanl
 
 TEST_F(CResourcePreloadManagerTest, TheWorkerStartsOnSeveralProcessorsAndAlwaysStops) {
   const int mainPolicy = testsupport::SchedulingPolicy();
-  // A stop that a waiting worker could miss would hang one of these cycles.
-  auto cycles = std::async(std::launch::async, [] {
+  // A stop that a waiting worker could miss would hang one of these cycles for good; on a busy
+  // machine the idle-priority workers only make them slow, so the cycles must stop moving on.
+  std::atomic<int> done{0};
+  auto cycles = std::async(std::launch::async, [&done] {
     for (int i = 0; i < 1000; ++i) {
       CResourcePreloadManager preloader(2);
       if (!preloader.HasWorker()) return false;
       if (i % 2) preloader.Stop();  // a stop before the destructor's is harmless
+      ++done;
     }
     return true;
   });
-  ASSERT_EQ(std::future_status::ready, cycles.wait_for(std::chrono::seconds(120))) << "a worker did not stop";
+  for (int seen = -1; cycles.wait_for(std::chrono::seconds(60)) != std::future_status::ready; seen = done) {
+    ASSERT_NE(seen, done.load()) << "a worker did not stop";
+  }
   EXPECT_TRUE(cycles.get());
   EXPECT_EQ(mainPolicy, testsupport::SchedulingPolicy()) << "the calling thread is never raised";
 }

@@ -12,7 +12,8 @@ using Tamberin::CStringTable;
 using CStringTableTest = EngineFolderFixture;
 
 TEST_F(CStringTableTest, BuiltInKeysFillGapsAndMissingKeysShowThemselves) {
-  CStringTable& strings = CStringTable::Instance();
+  // A table of its own: the process's may hold what another test loaded.
+  CStringTable strings;
   EXPECT_EQ("$ NO STRING $", strings.GetString("ABC")) << "before any load";
   EXPECT_FALSE(strings.HasString("WARNING"));
 
