@@ -14,6 +14,7 @@
 
 #include "BenchRun.h"
 #include "FrameReplay.h"
+#include "ReplayWindow.h"
 #include "platform/FrameRecord.h"
 
 namespace {
@@ -79,21 +80,16 @@ int main(int argc, char** argv) {
 
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  // As the game's window asks for its context.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow("replay", 0, 0, record.width, record.height, SDL_WINDOW_OPENGL);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    std::fprintf(stderr, "%s\n", SDL_GetError());
-    return 1;
+  int result = 1;
+  {
+    ReplayWindow window(record.width, record.height);
+    if (window.Window()) {
+      SDL_GL_SetSwapInterval(0);
+      result = Replay(record, run, window.Window());
+    } else {
+      std::fprintf(stderr, "%s\n", SDL_GetError());
+    }
   }
-  SDL_GL_SetSwapInterval(0);
-  const int result = Replay(record, run, window);
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
   SDL_Quit();
   return result;
 }

@@ -37,10 +37,7 @@ run_game() {
   fi
 }
 
-# The median of the numbers on standard input.
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+. "$here/../median.sh"
 
 # Prints the median frame time; keeps the median of the main thread's processor time a frame.
 game_median() {

@@ -61,10 +61,7 @@ floors() {
   field images "$level" >>"$work/floor.level"
 }
 
-# The median of the numbers on standard input.
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+. "$root/bench/median.sh"
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
 # The lists come from a first episode, so that every round's floor runs on them, whichever goes first.

@@ -21,6 +21,7 @@ namespace {
 using testsupport::Click;
 using testsupport::GameRun;
 using testsupport::Key;
+using testsupport::Lines;
 using testsupport::Near;
 
 // The program's clock counts whole milliseconds, so a frame of 1/60 s lasts 17 ms.
@@ -83,15 +84,6 @@ std::string Screenshots() {
     if (at == entries.end()) return ::testing::AssertionFailure() << "missing or out of order: " << entry;
   }
   return ::testing::AssertionSuccess();
-}
-
-// The entries that hold the text, from the text on, in order.
-std::vector<std::string> Lines(const std::vector<std::string>& entries, const std::string& text) {
-  std::vector<std::string> lines;
-  for (const std::string& entry : entries)
-    if (entry.find(text) != std::string::npos)
-      lines.push_back(entry.substr(entry.find(text), entry.find_last_not_of(" \t\r\n") + 1 - entry.find(text)));
-  return lines;
 }
 
 // A committed picture's pixel as 0xRRGGBB.

@@ -157,4 +157,13 @@ GameRun::Picture GameRun::Screenshot(int frame) const {
   return picture;
 }
 
+std::vector<std::string> Lines(const std::vector<std::string>& entries, const std::string& text) {
+  std::vector<std::string> lines;
+  for (const std::string& entry : entries) {
+    const size_t at = entry.find(text);
+    if (at != std::string::npos) lines.push_back(entry.substr(at, entry.find_last_not_of(" \t\r\n") + 1 - at));
+  }
+  return lines;
+}
+
 }  // namespace testsupport

@@ -32,6 +32,9 @@ struct GameRunOptions {
   static std::string ContentRoot();
 };
 
+// The log entries that hold the text, each from the text on, in order.
+std::vector<std::string> Lines(const std::vector<std::string>& entries, const std::string& text);
+
 class GameRun {
  public:
   // The program's exit status; -1 when it could not be run or did not exit by itself.

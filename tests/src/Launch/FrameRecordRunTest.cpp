@@ -9,6 +9,7 @@
 
 #include "FileBytes.h"
 #include "FrameReplay.h"
+#include "ReplayWindow.h"
 #include "GameRun.h"
 #include "platform/FrameRecord.h"
 
@@ -28,25 +29,20 @@ std::vector<uint32_t> Replayed(const platform::FrameRecord& record, std::string*
     *error = SDL_GetError();
     return pixels;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow("replay", 0, 0, record.width, record.height, SDL_WINDOW_OPENGL);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (context) {
-    FrameReplay replay;
-    if (replay.Prepare(record, error)) {
-      replay.DrawFrame();
-      glFinish();
-      pixels = replay.ReadPixels();
+  {
+    ReplayWindow window(record.width, record.height);
+    if (window.Window()) {
+      FrameReplay replay;
+      if (replay.Prepare(record, error)) {
+        replay.DrawFrame();
+        glFinish();
+        pixels = replay.ReadPixels();
+      }
+      replay.Release();
+    } else {
+      *error = SDL_GetError();
     }
-    replay.Release();
-    SDL_GL_DeleteContext(context);
-  } else {
-    *error = SDL_GetError();
   }
-  if (window) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return pixels;
 }

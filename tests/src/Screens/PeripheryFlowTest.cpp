@@ -14,17 +14,9 @@ namespace {
 
 using testsupport::Click;
 using testsupport::Key;
+using testsupport::Lines;
 using testsupport::Near;
 using testsupport::PastTheLoadingScreen;
-
-// The entries of the last run that hold the text, from the text on, in order.
-std::vector<std::string> Lines(const std::vector<std::string>& entries, const std::string& text) {
-  std::vector<std::string> lines;
-  for (const std::string& entry : entries)
-    if (entry.find(text) != std::string::npos)
-      lines.push_back(entry.substr(entry.find(text), entry.find_last_not_of(" \t\r\n") + 1 - entry.find(text)));
-  return lines;
-}
 
 // The buttons of the players screen and the menu.
 constexpr int kOkX = 232, kNewX = 512, kButtonsY = 660, kQuitY = 600;
