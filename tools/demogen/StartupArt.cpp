@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../fontgen/FontRasterizer.h"
+#include "SignedDistance.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ Colour Mix(const Colour& x, const Colour& y, float t) {
   return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Smooth(float e0, float e1, float v) {
   const float t = Clamp01((v - e0) / (e1 - e0));
   return t * t * (3.0f - 2.0f * t);
@@ -122,20 +122,6 @@ struct Canvas {
     return std::fclose(out) == 0 && ok;
   }
 };
-
-// Signed distances, negative inside.
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-
-float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
-  const float dx = bx - ax, dy = by - ay;
-  const float t = Clamp01(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy));
-  return std::hypot(x - ax - t * dx, y - ay - t * dy) - r;
-}
-
-float RoundBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
-  const float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
 
 struct Point {
   float x, y;
