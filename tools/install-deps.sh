@@ -9,6 +9,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libegl-mesa0 libegl1 libgl1-mesa-dri libx11-dev
   xvfb xauth libxtst-dev
+  xfonts-base
   libstb-dev
   libopenal-dev libsndfile1-dev libxmp-dev
   liblua5.1-0-dev

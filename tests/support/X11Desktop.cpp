@@ -1,6 +1,7 @@
 #include "X11Desktop.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -151,29 +152,52 @@ bool X11Desktop::CloseWindowTitled(const char* title, const std::atomic<bool>& g
   return closed;
 }
 
+namespace {
+
+// The window's title as its bytes, whatever type it was stored as: a client that can draw UTF-8
+// text stores WM_NAME as UTF-8, which XFetchName does not return.
+std::string TitleOf(Display* display, Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                         &bytes) == Success &&
+      bytes && format == 8)
+    title.assign(reinterpret_cast<const char*>(bytes), count);
+  if (bytes) XFree(bytes);
+  return title;
+}
+
+}  // namespace
+
+unsigned long X11Desktop::TopLevelTitled(const char* title) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  unsigned long found = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count && !found; ++i)
+      if (TitleOf(display_, children[i]) == title) found = children[i];
+    if (children) XFree(children);
+  }
+  return found;
+}
+
 bool X11Desktop::FindAndClose(const char* title, const std::atomic<bool>& givenUp) {
+  // A request that reaches the window before its owner listens for it may be lost: it is sent
+  // again until the window is gone.
   constexpr int kPollMs = 5;
-  while (!givenUp) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    unsigned long found = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-      for (unsigned int i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display_, children[i], &name) && name) {
-          if (std::string(name) == title) found = children[i];
-          XFree(name);
-        }
-      }
-      if (children) XFree(children);
-    }
-    if (found) {
-      SendCloseRequest(found);
-      return true;
-    }
+  constexpr int kResendPolls = 20;
+  bool seen = false;
+  for (int poll = 0; !givenUp; ++poll) {
+    const unsigned long window = TopLevelTitled(title);
+    if (window && (!seen || poll % kResendPolls == 0)) SendCloseRequest(window);
+    if (!window && seen) return true;
+    seen |= window != 0;
     usleep(kPollMs * 1000);
   }
-  return false;
+  return seen;
 }
 
 namespace {

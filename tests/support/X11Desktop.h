@@ -48,7 +48,7 @@ class X11Desktop {
   // The window manager's message for a click on the close button.
   void SendCloseRequest(unsigned long window);
   // Waits for a top-level window with that title and asks it to close, as a user clicking its
-  // close button; false when none appeared before the caller gave up.
+  // close button, until it is gone; false when none appeared before the caller gave up.
   bool CloseWindowTitled(const char* title, const std::atomic<bool>& givenUp);
 
   // Takes the window manager's part: false when another client has it already.
@@ -58,6 +58,7 @@ class X11Desktop {
   bool IconifyOnRequest(unsigned long window, int timeoutMs);
 
  private:
+  unsigned long TopLevelTitled(const char* title);
   bool FindAndClose(const char* title, const std::atomic<bool>& givenUp);
 
   _XDisplay* display_ = nullptr;

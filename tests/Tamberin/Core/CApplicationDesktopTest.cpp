@@ -119,7 +119,7 @@ TEST_F(CApplicationDesktopTest, AWindowThatFitsTheDesktopStaysAWindowAndMinimize
 TEST_F(CApplicationDesktopTest, AWindowAsLargeAsTheDesktopIsTurnedIntoFullScreenWithAMessage) {
   ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
   // A message box waits for its user, who reads it and closes it. Where the X server has no fonts
-  // for one, the message goes to the error stream instead.
+  // for one (the build installs them), the message goes to the error stream instead.
   std::atomic<bool> started{false};
   auto user = std::async(std::launch::async, [&started] {
     testsupport::X11Desktop watcher;
