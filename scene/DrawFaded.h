@@ -6,14 +6,14 @@
 #include <cstdint>
 
 #include "engine/Drawing/velaSprite.h"
+#include "scene/AlphaByte.h"
 
 namespace OrrinFramework {
 
 template <class Draw>
 void DrawFaded(velaSprite& image, float opacity, Draw draw) {
   const uint32_t color = image.GetColor(0);
-  const float alpha = float(color >> 24) * opacity;
-  const uint32_t faded = !(alpha > 0.0f) ? 0u : alpha >= 255.0f ? 255u : uint32_t(alpha);
+  const uint32_t faded = AlphaByte(float(color >> 24) * opacity);
   image.SetVertexColor((color & 0x00FFFFFFu) | (faded << 24));
   draw();
   image.SetVertexColor(color);

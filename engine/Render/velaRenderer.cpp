@@ -1,6 +1,7 @@
 #include "engine/Render/velaRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/Render/velaBlendMode.h"
@@ -312,18 +313,20 @@ void velaRenderer::SetClipRect(int x, int y, int width, int height) {
     viewport.width = surfaceWidth;
     viewport.height = surfaceHeight;
   } else {
-    if (x < 0) {
-      width += x;
-      x = 0;
+    // Edges in 64 bits: a rectangle anywhere in the int range is cut to the surface without overflow.
+    int64_t left = x, top = y, visibleWidth = width, visibleHeight = height;
+    if (left < 0) {
+      visibleWidth += left;
+      left = 0;
     }
-    if (y < 0) {
-      height += y;
-      y = 0;
+    if (top < 0) {
+      visibleHeight += top;
+      top = 0;
     }
-    viewport.x = x;
-    viewport.y = y;
-    viewport.width = std::max(0, std::min(width, surfaceWidth - x));
-    viewport.height = std::max(0, std::min(height, surfaceHeight - y));
+    viewport.x = int(left);
+    viewport.y = int(top);
+    viewport.width = int(std::max<int64_t>(0, std::min<int64_t>(visibleWidth, surfaceWidth - left)));
+    viewport.height = int(std::max<int64_t>(0, std::min<int64_t>(visibleHeight, surfaceHeight - top)));
   }
   Flush();
   device_->SetViewport(viewport);

@@ -5,6 +5,8 @@
 
 #include "Tamberin/Core/App/CEngine.h"
 #include "Tamberin/Core/Text/CStringTable.h"
+#include "scene/AlphaByte.h"
+#include "scene/TruncInt32.h"
 #include "src/Screens/CResourceCreditsPen.h"
 
 namespace Tamberin {
@@ -24,7 +26,7 @@ constexpr Section kSections[] = {
     {"MUSIC_N_SOUND_FX", 1}, {"COMPOSER", 1},           {"SPECIAL_THANKS_TO", 9},
 };
 
-uint32_t White(float alpha) { return uint32_t(int32_t(alpha)) << 24 | 0x00FFFFFFu; }
+uint32_t White(float alpha) { return OrrinFramework::AlphaByte(alpha) << 24 | 0x00FFFFFFu; }
 
 std::string Localised(const char* key) { return CStringTable::Instance().GetString(key); }
 
@@ -61,7 +63,10 @@ void CCreditsEntity::Render() {
   const uint32_t fontColor = pen.GetColor();
   pen.SetScale(scale);
   VELA* vela = engine ? engine->GetVela() : nullptr;
-  if (vela) vela->Gfx_SetClipRect(int(clipX_), int(clipY_), int(clipWidth_), int(clipHeight_));
+  if (vela) {
+    using OrrinFramework::TruncInt32;
+    vela->Gfx_SetClipRect(TruncInt32(clipX_), TruncInt32(clipY_), TruncInt32(clipWidth_), TruncInt32(clipHeight_));
+  }
   const uint32_t headingColor = White(opacity * 255.0f);
   const uint32_t nameColor = White(opacity * 230.0f);
 

@@ -42,7 +42,8 @@ CLoadScreen::CLoadScreen(const std::string& name) : CScreenEx(name) {
 CLoadScreen::~CLoadScreen() { SetProgressBar(nullptr); }
 
 void CLoadScreen::Update(float dt) {
-  CScreenEx::Update(dt);
+  // The fade only: unlike the other screens, the load screen does not run its timer.
+  CScreenEntity::Update(dt);
   if (IsDestroy()) return;
   if (counter_ < kFull) {
     counter_ += kStep;

@@ -26,7 +26,8 @@ class CLoadScreen : public CScreenEx {
   explicit CLoadScreen(const std::string& name);
   ~CLoadScreen() override;
 
-  // Counts while filling, then waits for a key; a screen fading out to be destroyed does neither.
+  // The fade, then counts while filling or waits for a key; a screen fading out to be destroyed
+  // does neither. The screen's timer does not run.
   void Update(float dt) override;
   // Attaches the text.
   void OnShow() override;

@@ -2,6 +2,7 @@
 // what the recording device was asked to draw.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "EngineFixture.h"
 #include "TestQuads.h"
@@ -224,6 +225,7 @@ TEST_F(BatchingTest, ProjectionPutsVertexCentresOnPixelCentres) {
 }
 
 TEST_F(BatchingTest, ClipRectangleBecomesAViewportOnTheSurface) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
   struct Case {
     int x, y, w, h;
     int vx, vy, vw, vh;
@@ -232,6 +234,9 @@ TEST_F(BatchingTest, ClipRectangleBecomesAViewportOnTheSurface) {
       {-10, -10, 100, 100, 0, 0, 90, 90},  {0, 0, 0, 0, 0, 0, 800, 600},      {0, 0, 0, 50, 0, 0, 800, 600},
       {700, 500, 200, 200, 700, 500, 100, 100}, {10, 20, 100, 0, 10, 20, 100, 0}, {900, 10, 50, 50, 900, 10, 0, 50},
       {-200, 0, 100, 10, 0, 0, 0, 10},
+      // Edges far outside the surface: cut without overflow.
+      {-2000000000, 0, -1000000000, 768, 0, 0, 0, 600}, {kMin, kMin, kMax, kMax, 0, 0, 0, 0},
+      {-1000, -1000, kMax, kMax, 0, 0, 800, 600}, {kMax, kMax, kMax, kMax, kMax, kMax, 0, 0},
   };
   Begin();
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The game application running on the committed content: its cursors (the changes now and after a
 // delay, the system cursors that stand in for them), what it keeps of the display mode, focus
-// changes, the messages it hands to Lua, its font settings, its clock and its destruction.
+// changes, the global timer it drives unless a script paused it, the messages it hands to Lua,
+// its font settings, its clock and its destruction.
 #include "src/Base/GameApp.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,19 @@ TEST_F(GameAppTest, LosingTheFocusKeepsTheGameRunningForOneSecond) {
   EXPECT_TRUE(vela->State_GetBool(velaBool_RunUnfocused)) << "still within the second, focus or not";
   for (int step = 0; step < 3; ++step) app->Update(0.1f);
   EXPECT_FALSE(vela->State_GetBool(velaBool_RunUnfocused));
+}
+
+TEST_F(GameAppTest, APausedGlobalTimerKeepsItsRemainingTimeOverFramesLongerThanTheDelay) {
+  // An action runs on the update after its delay has run out: 0.1 s is five frames of 20 ms, so
+  // it runs in the sixth frame (the seventh when the sum of the steps falls a little short).
+  LuaResult("fired = 0 GTimerDoString('fired = fired + 1', 0.1) GTimerPause()");
+  for (int frame = 0; frame < 20; ++frame) Frame();
+  EXPECT_EQ("0", LuaResult("result = tostring(fired)")) << "twice the delay paused";
+  LuaResult("GTimerContinue()");
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_EQ("0", LuaResult("result = tostring(fired)")) << "the whole delay is still to run after the pause";
+  for (int frame = 0; frame < 2 && LuaResult("result = tostring(fired)") == "0"; ++frame) Frame();
+  EXPECT_EQ("1", LuaResult("result = tostring(fired)"));
 }
 
 TEST_F(GameAppTest, MessagesReachLuaAsTheKeyWithACode) {

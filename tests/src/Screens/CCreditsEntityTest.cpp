@@ -1,5 +1,6 @@
 // The credits: how the offset moves and wraps, the layout and colours drawn through a recording
-// pen, the shared font left as it was, the clip, and missing resources.
+// pen, the shared font left as it was, the clip (also far outside the int range), and missing
+// resources.
 #include "src/Screens/CCreditsEntity.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "../../Tamberin/Core/TextureFiles.h"
 #include "ScreensFixture.h"
@@ -140,6 +142,13 @@ TEST_F(CCreditsEntityTest, ColoursCarryTheOpacityAndTheFontGetsItsScaleAndColour
       << "the copyright smaller, then the colour and scale the font had";
 }
 
+TEST_F(CCreditsEntityTest, AnOpacityThatIsNotANumberDrawsTransparent) {
+  Recorded(512, 0, std::numeric_limits<float>::quiet_NaN());
+  const Lines colours = Starting("color ");
+  ASSERT_LE(2u, colours.size());
+  EXPECT_EQ((Lines{"color 00FFFFFF", "color 00FFFFFF"}), Lines(colours.begin(), colours.begin() + 2));
+}
+
 TEST_F(CCreditsEntityTest, TheScreenScaleIsTheLargerOfItsTwoScales) {
   CCreditsEntity* credits = Recorded(512, 0);
   credits->SetScaleX(2);
@@ -173,6 +182,36 @@ TEST_F(CCreditsEntityTest, TheRealFontIsLeftAsItWasAndNoTextLeavesTheClip) {
     }
   EXPECT_GT(inside, 50) << "text inside the clip";
   EXPECT_EQ(0, outside);
+}
+
+TEST_F(CCreditsEntityTest, ClipValuesFarOutsideTheIntRangeCutTheDrawingWithoutOverflow) {
+  const std::string fontName = folder / "data/Font/Birch_Std_40.fnt";
+  struct Case {
+    float x, y, width, height;
+    bool drawn;
+    const char* what;
+  };
+  const Case cases[] = {
+      {-2e9f, 0, -1e9f, 768, false, "a negative width from far left"},
+      {-2e9f, -2e9f, 4e9f, 4e9f, true, "far around the surface"},
+      {1e10f, 0, 100, 768, false, "beyond the int range to the right"},
+      {-1e10f, -1e10f, 1e10f, 1e10f, false, "beyond the int range to the left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCreditsEntity* credits =
+        Tamberin::CreateCreditsEntity(nullptr, 512, 384, 1, c.x, c.y, c.width, c.height, -4200, 0);
+    credits->SetScrollingSpeed(0);
+    credits->SetPen(std::make_unique<Tamberin::CResourceCreditsPen>(fontName, engine->GetResourceCatalog()));
+    Frame();
+    Frame();
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) lit += (Pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_EQ(c.drawn, lit > 50) << lit << " pixels lit";
+    credits->Destroy();
+    Frame();
+  }
 }
 
 TEST_F(CCreditsEntityTest, WithoutItsFontTheCreditsDrawNothingAndMissingLogosAreSkipped) {

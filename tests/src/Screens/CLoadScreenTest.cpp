@@ -1,6 +1,6 @@
 // The load screen in headless frames: where its text waits, the fixed count of frames before the
 // prompt at any frame time, keys ignored while filling, one finish on the first key after it,
-// the bar it owns, and a screen fading out to be destroyed.
+// the bar it owns, a screen fading out to be destroyed, and its timer, which does not run.
 #include "src/Screens/CLoadScreen.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +152,24 @@ TEST_F(CLoadScreenTest, AScreenFadingOutToBeDestroyedNeitherCountsNorReacts) {
   PressKey();
   EXPECT_FALSE(waiting->IsDestroyed()) << "still fading";
   EXPECT_EQ(Lines{"finish load"}, delegate.journal) << "only the destruction's own finish";
+}
+
+TEST_F(CLoadScreenTest, TheScreensTimerDoesNotRunWhileAMovieScreensDoes) {
+  RunLua(R"(
+    function LoadTimerFired() record("load") end
+    function MovieTimerFired() record("movie") end
+    local load = CreateLoadScreen("load")
+    local movie = CreateMovieScreen("movie")
+    movie:SetDuration(100)
+    movie:SetTerminatesOnAnyKey(false)
+    Timer("LoadTimerFired", 0.1, load:GetTimer())
+    Timer("MovieTimerFired", 0.1, movie:GetTimer())
+  )");
+  ASSERT_EQ(Lines{}, LuaErrors());
+  for (int i = 0; i < 60 && Recorded().empty(); ++i) Frame();
+  ASSERT_EQ(Lines{"movie"}, Recorded()) << "the same delay on the movie screen's timer has run out";
+  Updates(20);
+  EXPECT_EQ(Lines{"movie"}, Recorded());
 }
 
 }  // namespace
