@@ -52,7 +52,7 @@ CLevelScreen::CLevelScreen(const std::string& name, const std::string& scriptPat
   panel_ = panel;
   CScriptManager::Instance()->DoFile(scriptPath);
   luaObject_ = std::make_unique<CLuaObjectHolder>(CallGlobalForResult(name, name));
-  panel->FillTaskList();
+  if (CPanel* filled = panel_.Get()) filled->FillTaskList();
   CGameManager::GetInstance()->SavePlayers();
 }
 

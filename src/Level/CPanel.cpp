@@ -55,7 +55,7 @@ void CPanel::Update(float dt) {
     CallGlobal("PanelOnObjectMouseDown", object);
   if (CGameObjectBase* object = objectUnderMouse_.Get(); object && vela->Input_KeyReleased(platform::VK_LBUTTON))
     CallGlobal("PanelOnObjectMouseUp", object);
-  if (vela->Input_KeyPressed(platform::VK_ESCAPE)) CScriptManager::Instance()->CallFunction("ShowIngameMenu");
+  if (vela->Input_KeyPressed(platform::VK_ESCAPE)) CallGlobal("ShowIngameMenu");
 }
 
 // Only a moving mouse looks again. A paused object is not entered right after a leave.
@@ -68,7 +68,8 @@ void CPanel::TrackMouse() {
   objectUnderMouse_ = current;
   if (previous && previous != current) {
     CallGlobal("PanelOnObjectMouseLeave", previous);
-    if (current && !current->IsPaused()) CallGlobal("PanelOnObjectMouseEnter", current);
+    if (current && StillUnderMouse(objectUnderMouse_, *this, current) && !current->IsPaused())
+      CallGlobal("PanelOnObjectMouseEnter", current);
   } else if (!previous && current) {
     CallGlobal("PanelOnObjectMouseEnter", current);
   }
@@ -89,11 +90,12 @@ void CPanel::ButtonPress(const std::string& name) {
     return;
   }
   if (name == "Hint" && IsHintEnabled() && !inMiniGame_) {
-    CPlayField* field = level_ ? level_->GetPlayField() : nullptr;
+    CLevelScreen* level = level_.Get();
+    CPlayField* field = level ? level->GetPlayField() : nullptr;
     if (field && field->PlayHintComposition())
       SetDelayTimer(kHintDelay);
     else
-      CScriptManager::Instance()->CallFunction("HintFailed");
+      CallGlobal("HintFailed");
     return;
   }
   CallGlobal("PanelOnButtonPress", name);
@@ -151,18 +153,20 @@ void CPanel::SetTaskLineText(const CTask& task, CTextEntity& line) {
     line.SetText(text);
   } else {
     line.SetText(table.GetString(task.GetTextSingular()));
-    if (count == 0) StrikeTaskLine(line);
+    if (count == 0 && !StrikeTaskLine(line)) return;
   }
   line.SetScale(kLineScale);
   if (line.GetText().empty()) CGameLog::Instance().Warning("Task text is empty for " + task.GetTextSingular());
 }
 
-void CPanel::StrikeTaskLine(CTextEntity& line) {
+bool CPanel::StrikeTaskLine(CTextEntity& line) {
   const auto set = std::find_if(partLines_.begin(), partLines_.end(), [&](const auto& lines) { return lines.count(&line); });
-  if (set == partLines_.end()) return;
+  if (set == partLines_.end()) return true;
   set->erase(&line);
   if (set->empty()) {
+    const CWatchedPointer<CTextEntity> watched = &line;
     if (CGameObjectBase* part = parts_[size_t(set - partLines_.begin())].Get()) CallGlobal("HideHOPanel", part);
+    if (!watched.Get() || watched->IsDestroyed()) return false;
   }
   auto* strike = new CSpriteExEntity();
   strike->SetSprite("");
@@ -175,17 +179,20 @@ void CPanel::StrikeTaskLine(CTextEntity& line) {
   strike->SetColor(0xFF777777u);
   if (OrrinFramework::EntityManager* manager = line.GetManager()) manager->Add(strike);
   line.SetColorValue((line.GetColor() & 0x00FFFFFFu) | 0x80000000u);
+  return true;
 }
 
 const CTask* CPanel::FindTask(const std::string& name) const {
-  for (const CTask& task : level_->GetTasks())
+  const CLevelScreen* level = level_.Get();
+  if (!level) return nullptr;
+  for (const CTask& task : level->GetTasks())
     if (task.GetTextSingular() == name) return &task;
   return nullptr;
 }
 
-std::vector<std::string> CPanel::MeasureDisplayOrder() {
+std::vector<std::string> CPanel::MeasureDisplayOrder(const CLevelScreen& level) {
   std::vector<std::pair<float, std::string>> widths;
-  const std::list<CTask>& tasks = level_->GetTasks();
+  const std::list<CTask>& tasks = level.GetTasks();
   for (auto task = tasks.rbegin(); task != tasks.rend(); ++task) {
     CTextEntity probe(task->GetTextSingular());
     probe.SetFont(kTaskFont);
@@ -200,43 +207,54 @@ std::vector<std::string> CPanel::MeasureDisplayOrder() {
   return order;
 }
 
+// Every strike may call "HideHOPanel", whose handler may fill the list anew; nothing of the
+// list is held across a strike, and once another fill began this one stops: that fill is whole.
 void CPanel::FillTaskList() {
   if (mode_ != 1) return;
+  const unsigned fill = ++fills_;
   for (auto& [name, line] : taskLines_)
     if (CTextEntity* entity = line.Get()) entity->Destroy();
   taskLines_.clear();
   // The destroyed lines leave their parts too, so a later strike finds the part it belongs to.
   for (auto& lines : partLines_) lines.clear();
-  if (level_ && level_->GetNTasks() > 0) {
-    if (displayOrder_.empty()) displayOrder_ = MeasureDisplayOrder();
-    CGameObjectBase* centerLeft = parts_[1].Get();
+  CLevelScreen* level = level_.Get();
+  if (level && level->GetNTasks() > 0) {
+    if (displayOrder_.empty()) displayOrder_ = MeasureDisplayOrder(*level);
+    const std::vector<std::string> order = displayOrder_;
     int column = 0;
     float x = 0.0f, y = -15.0f;
-    for (const std::string& name : displayOrder_) {
-      const CTask* task = FindTask(name);
-      if (!task) continue;
-      auto* line = new CTextEntity(name);
-      taskListVisible_ ? line->Show() : line->Hide();
-      line->SetZ(1.0f);
-      line->SetFont(kTaskFont);
-      line->SetTextAlignment(2);
+    for (const std::string& name : order) {
+      if (!FindTask(name)) continue;
+      auto* made = new CTextEntity(name);
+      taskListVisible_ ? made->Show() : made->Hide();
+      made->SetZ(1.0f);
+      made->SetFont(kTaskFont);
+      made->SetTextAlignment(2);
       const int index = column < 3 ? column : 3;
-      if (CGameObjectBase* part = parts_[size_t(index)].Get()) line->AttachTo(part);
-      partLines_[size_t(index)].insert(line);
-      if (OrrinFramework::EntityManager* manager = GetManager()) manager->Add(line);
-      taskLines_[name] = line;
-      for (auto& [lineName, entry] : taskLines_) {
+      if (CGameObjectBase* part = parts_[size_t(index)].Get()) made->AttachTo(part);
+      partLines_[size_t(index)].insert(made);
+      if (OrrinFramework::EntityManager* manager = GetManager()) manager->Add(made);
+      taskLines_[name] = made;
+      std::vector<std::string> written;
+      for (const auto& entry : taskLines_) written.push_back(entry.first);
+      for (const std::string& lineName : written) {
         const CTask* lineTask = FindTask(lineName);
-        if (CTextEntity* entity = entry.Get(); entity && lineTask) SetTaskLineText(*lineTask, *entity);
+        if (CTextEntity* entity = Line(lineName); entity && lineTask) SetTaskLineText(*lineTask, *entity);
+        if (fills_ != fill) return;
       }
+      CTextEntity* line = Line(name);
+      if (!line) continue;
       line->SetXY(x, y);
       y += column <= 3 ? 18.0f : -18.0f;
-      if (centerLeft && (centerLeft->GetY() + 40.0f) - centerLeft->GetScrY() < y) {
+      if (CGameObjectBase* centerLeft = parts_[1].Get(); centerLeft && (centerLeft->GetY() + 40.0f) - centerLeft->GetScrY() < y) {
         ++column;
         x = -5.0f;
         y = column <= 3 ? -15.0f : -87.0f;
       }
-      if (task->GetNumberOfObjects() == 0) StrikeTaskLine(*line);
+      if (const CTask* task = FindTask(name); task && task->GetNumberOfObjects() == 0) {
+        StrikeTaskLine(*line);
+        if (fills_ != fill) return;
+      }
     }
   }
   CallGlobal("ShowAllHOPanels");

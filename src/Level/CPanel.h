@@ -37,13 +37,15 @@ class CPanel : public CGameScreen {
   void ButtonPress(const std::string& name) override;
   void OnButtonDown(const std::string& name) override { ButtonPress(name); }
 
-  // In mode 1 only: lays the task lines out anew.
+  // In mode 1 only: lays the task lines out anew. A handler it calls may fill the list again: that
+  // fill stands and the outer one stops.
   void FillTaskList();
   // The screen position of the task's line; the panel's own position for a task without one.
   velaVector GetTaskTextPos(const std::string& taskName) const;
   // Rewrites the task's line; nothing for a task without one.
   void UpdateTaskLine(const CTask& task);
-  CLevelScreen* GetLevelScreen() const { return level_; }
+  // Null once the level is gone (a script may take the panel off its level first).
+  CLevelScreen* GetLevelScreen() const { return level_.Get(); }
   // "PanelSetMode" when the mode changes.
   void SetMode(int mode);
   int GetMode() const { return mode_; }
@@ -64,15 +66,16 @@ class CPanel : public CGameScreen {
 
  private:
   void SetTaskLineText(const CTask& task, OrrinFramework::CTextEntity& line);
-  void StrikeTaskLine(OrrinFramework::CTextEntity& line);
+  // False when "HideHOPanel" took the line away (a refill, the level's end): it is left as it is.
+  bool StrikeTaskLine(OrrinFramework::CTextEntity& line);
   void TrackMouse();
   // The tasks by decreasing line width, the later task first on a tie.
-  std::vector<std::string> MeasureDisplayOrder();
+  std::vector<std::string> MeasureDisplayOrder(const CLevelScreen& level);
   const CTask* FindTask(const std::string& name) const;
   OrrinFramework::CTextEntity* Line(const std::string& taskName) const;
 
   std::array<CWatchedPointer<CGameObjectBase>, kPartCount> parts_;
-  CLevelScreen* level_;
+  CWatchedPointer<CLevelScreen> level_;
   std::map<std::string, CWatchedPointer<OrrinFramework::CTextEntity>> taskLines_;
   bool taskListVisible_ = true;
   CWatchedPointer<CGameObjectBase> objectUnderMouse_;
@@ -83,6 +86,8 @@ class CPanel : public CGameScreen {
   std::vector<std::string> displayOrder_;
   std::set<std::string> ignored_;
   int mode_ = -1;
+  // Counts the fills begun, so a fill can tell that another began inside it.
+  unsigned fills_ = 0;
   // Lines on each part not struck through yet; identities only, never followed.
   std::array<std::set<const OrrinFramework::CTextEntity*>, kPartCount> partLines_;
 };

@@ -43,7 +43,7 @@ CPlayField::~CPlayField() {
 
 template <class... Args>
 void CPlayField::Event(const char* name, const Args&... arguments) {
-  if (level_) CallMember(level_->GetLuaObject(), name, arguments...);
+  if (CLevelScreen* level = level_.Get()) CallMember(level->GetLuaObject(), name, arguments...);
 }
 
 void CPlayField::Update(float dt) {
@@ -101,7 +101,7 @@ CGameObject* CPlayField::CreateObject(const std::string& name, CAnimation* anima
     CGameLog::Instance().Warning("CreateObject: no game-object factory to make \"" + name + "\"");
     return nullptr;
   }
-  if (level_) level_->RegisterGameObject(object);
+  if (CLevelScreen* level = level_.Get()) level->RegisterGameObject(object);
   object->AttachTo(this);
   objects_.emplace_back(object);
   objectsByName_[name] = object;
@@ -116,24 +116,38 @@ CGameObject* CPlayField::GetObject(const std::string& name) const {
 void CPlayField::RemoveObject(const std::string& name) {
   const auto it = objectsByName_.find(name);
   if (it == objectsByName_.end()) return;
-  CGameObject* object = it->second.Get();
+  const CWatchedPointer<CGameObject> object = it->second;  // a copy: the entry may go meanwhile
+  Remove(name, object);
+}
+
+// The leave may remove, find or replace the object itself: the name is looked up again after it.
+// The object stops being under the mouse before its leave fires, so a removal inside the handler
+// fires none of its own.
+void CPlayField::Remove(const std::string& name, const CWatchedPointer<CGameObject>& watched) {
+  CGameObject* object = watched.Get();
   if (object && object == objectUnderMouse_.Get()) {
-    Event("OnObjectMouseLeave", object);
     objectUnderMouse_ = nullptr;
+    Event("OnObjectMouseLeave", object);
+    object = watched.Get();
+    if (object && object == objectUnderMouse_.Get()) objectUnderMouse_ = nullptr;
   }
+  const auto it = objectsByName_.find(name);
+  if (it == objectsByName_.end() || it->second.Get() != object) return;
   if (object) {
-    if (level_) level_->UnregisterGameObject(object);
+    if (CLevelScreen* level = level_.Get()) level->UnregisterGameObject(object);
     object->Detach();
   }
-  objects_.erase(std::find_if(objects_.begin(), objects_.end(),
-                              [&](const auto& entry) { return entry.Get() == object; }));
+  // A deleted object's entries are the expired ones.
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const CWatchedPointer<CGameObject>& entry) { return entry.Get() == object; }),
+                 objects_.end());
   objectsByName_.erase(it);
 }
 
 void CPlayField::DeleteObject(const std::string& name) {
-  CGameObject* object = GetObject(name);
+  const CWatchedPointer<CGameObject> object = GetObject(name);
   RemoveObject(name);
-  if (object) object->Destroy();
+  if (CGameObject* entity = object.Get()) entity->Destroy();
 }
 
 CGameObject* CPlayField::FindObjectByPos(const velaVector& position) const {
@@ -150,21 +164,26 @@ float CPlayField::GetMaxObjectZ() const {
   return top;
 }
 
-void CPlayField::OnObjectFound(CGameObject* object) {
-  if (!object) return;
-  Event("OnObjectMouseLeave", object);
-  Event("OnObjectFound", object);
+void CPlayField::OnObjectFound(CGameObject* found) {
+  if (!found) return;
+  const CWatchedPointer<CGameObject> object = found;
+  Event("OnObjectMouseLeave", found);
+  Event("OnObjectFound", found);
+  if (!object.Get()) return;
   const std::string name = object->GetName();
   // Anything else the script calls found stays where it is.
-  if (!level_ || !level_->IsTaskObject(name)) return;
+  CLevelScreen* level = level_.Get();
+  if (!level || !level->IsTaskObject(name)) return;
+  // The handlers may have taken the object out of the field already, or put another of its name
+  // in: only the object itself leaves.
   try {
-    level_->OnObjectFound(object);
+    level->OnObjectFound(object.Get());
   } catch (...) {
     // The script that called hears of its failure; the object is on its way all the same.
-    RemoveObject(name);
+    Remove(name, object);
     throw;
   }
-  RemoveObject(name);
+  Remove(name, object);
 }
 
 void CPlayField::UpdateObjectUnderMouse() {
@@ -173,8 +192,9 @@ void CPlayField::UpdateObjectUnderMouse() {
   Event("OnMouseMove", velaVector(mouseX_, mouseY_), velaVector(x, y));
   CGameObject* previous = objectUnderMouse_.Get();
   CGameObject* current = nullptr;
-  CPanel* panel = level_ ? level_->GetPanel() : nullptr;
-  CScriptedGameScreen* inventory = level_ ? level_->GetInventory() : nullptr;
+  CLevelScreen* level = level_.Get();
+  CPanel* panel = level ? level->GetPanel() : nullptr;
+  CScriptedGameScreen* inventory = level ? level->GetInventory() : nullptr;
   CGameObjectBase* overInventory = inventory && inventory->IsRunning() ? inventory->GetObjectUnderMouse() : nullptr;
   // The panel's objects, the held tool's icon and, with no tool held, any inventory icon block.
   const bool blocked = (panel && panel->IsRunning() && panel->GetObjectUnderMouse()) ||
@@ -183,15 +203,17 @@ void CPlayField::UpdateObjectUnderMouse() {
   objectUnderMouse_ = current;
   if (previous != current) {
     if (previous) Event("OnObjectMouseLeave", previous);
-    if (current) EnteredObject(current);
+    // The leave may have removed the new object (or looked again): then there is nothing to enter.
+    if (current && objectUnderMouse_.Get() == current) EnteredObject(current);
   }
   mouseX_ = x;
   mouseY_ = y;
 }
 
 void CPlayField::EnteredObject(CGameObject* object) {
+  const std::string line = "Obj under mouse:" + object->GetName();
   Event("OnObjectMouseEnter", object);
-  if (trackObjectUnderMouse_) ConsoleLog("Obj under mouse:" + object->GetName());
+  if (trackObjectUnderMouse_) ConsoleLog(line);
 }
 
 void CPlayField::OnMouseButton(bool down) {
@@ -214,7 +236,8 @@ void CPlayField::OnMouseButton(bool down) {
 
 // The inventory's icon for a tool; null (and the steps needing it skipped) when it has none.
 CGameObject* CPlayField::ToolObject(const std::string& name) {
-  CScriptedGameScreen* inventory = level_ ? level_->GetInventory() : nullptr;
+  CLevelScreen* level = level_.Get();
+  CScriptedGameScreen* inventory = level ? level->GetInventory() : nullptr;
   if (!inventory) return nullptr;
   return ToPointer<CGameObject>(CallMemberForResult(inventory->GetAssociatedLuaObject(), "GetToolObject", name));
 }
@@ -234,17 +257,18 @@ void CPlayField::SetTool(const std::string& name) {
 }
 
 void CPlayField::OnToolFound(const std::string& name, CGameObject* first, CGameObject* second) {
-  if (level_ && level_->GetInventory())
-    CallMember(level_->GetInventory()->GetAssociatedLuaObject(), "AddTool", name, first, second);
+  if (CLevelScreen* level = level_.Get(); level && level->GetInventory())
+    CallMember(level->GetInventory()->GetAssociatedLuaObject(), "AddTool", name, first, second);
   Event("OnToolFound", first);
 }
 
 bool CPlayField::PlayHintComposition() {
-  std::vector<CGameObject*> candidates;
+  std::vector<std::pair<std::string, CWatchedPointer<CGameObject>>> found;
   for (CGameObject* object : GetObjects()) {
-    if (!level_ || !level_->IsTaskObject(object->GetName()) || object->GetScrOpacity() <= 0.0f || !object->IsVisible())
+    const CLevelScreen* level = level_.Get();
+    if (!level || !level->IsTaskObject(object->GetName()) || object->GetScrOpacity() <= 0.0f || !object->IsVisible())
       continue;
-    candidates.push_back(object);
+    found.emplace_back(object->GetName(), object);
     CGameLog::Instance().Debug("obj->GetName() = " + object->GetName());
   }
   std::vector<std::string> extra;
@@ -261,6 +285,10 @@ bool CPlayField::PlayHintComposition() {
     }
     lua_settop(L, top);
   }
+  // The script may have removed candidates meanwhile.
+  std::vector<CGameObject*> candidates;
+  for (const auto& [name, object] : found)
+    if (object.Get() && GetObject(name) == object.Get()) candidates.push_back(object.Get());
   if (!extra.empty()) {
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                     [&](CGameObject* object) {
@@ -289,8 +317,10 @@ bool CPlayField::PlayHintComposition() {
 }
 
 CGameObject* CPlayField::FirstTaskObject() const {
+  const CLevelScreen* level = level_.Get();
+  if (!level) return nullptr;
   for (CGameObject* object : GetObjects())
-    if (level_ && level_->IsTaskObject(object->GetName())) return object;
+    if (level->IsTaskObject(object->GetName())) return object;
   return nullptr;
 }
 
@@ -308,15 +338,16 @@ void CPlayField::DebugKeys() {
   if (vela->Input_GetKeyState(platform::VK_SPACE))
     if (CGameObject* object = FirstTaskObject()) Event("OnObjectMouseDown", object);
   if (vela->Input_GetKeyState('H'))
-    if (CPanel* panel = level_ ? level_->GetPanel() : nullptr) panel->SetDelayTimer(0.0f);
+    if (CLevelScreen* level = level_.Get(); level && level->GetPanel()) level->GetPanel()->SetDelayTimer(0.0f);
 }
 
 void CPlayField::ToggleOverlay() {
   const bool zones = !CConsole::Instance()->IsVisible();
+  const CLevelScreen* level = level_.Get();
   for (CGameObject* object : GetObjects()) {
     CAnimation* animation = object->GetAnimation();
     const SOverlayLook look =
-        OverlayLook(object->GetName(), level_ && level_->IsTaskObject(object->GetName()), !overlayShown_, zones);
+        OverlayLook(object->GetName(), level && level->IsTaskObject(object->GetName()), !overlayShown_, zones);
     if (!animation || !look.changes) continue;
     if (look.blend != -1) animation->SetBlendMode(look.blend);
     animation->SetVertexColor(look.color, -1);

@@ -47,7 +47,8 @@ class CPlayField : public OrrinFramework::CEntity {
   // Null for a name the field does not hold.
   CGameObject* GetObject(const std::string& name) const;
   bool HasObject(const std::string& name) const { return GetObject(name) != nullptr; }
-  // The object leaves the field but lives on; an unknown name does nothing.
+  // The object leaves the field but lives on; an unknown name does nothing. The object's leave
+  // fires first; whatever that handler does to the object, the field stays whole.
   void RemoveObject(const std::string& name);
   void DeleteObject(const std::string& name);
   CGameObject* FindObjectByPos(const velaVector& position) const;
@@ -59,7 +60,8 @@ class CPlayField : public OrrinFramework::CEntity {
   void OnObjectFound(CGameObject* object);
   void UpdateObjectUnderMouse();
   CGameObject* GetObjectUnderMouse() const { return objectUnderMouse_.Get(); }
-  CLevelScreen* GetLevelScreen() const { return level_; }
+  // Null once the level is gone (a script may take the field off its level first).
+  CLevelScreen* GetLevelScreen() const { return level_.Get(); }
   const std::string& GetTool() const { return tool_; }
   Timer& GetTimer() { return timer_; }
   void ShowWrongObjectEffect() {}
@@ -82,6 +84,8 @@ class CPlayField : public OrrinFramework::CEntity {
   template <class... Args>
   void Event(const char* name, const Args&... arguments);
   CGameObject* ToolObject(const std::string& name);
+  // Takes the object out of the field when the name still stands for it.
+  void Remove(const std::string& name, const CWatchedPointer<CGameObject>& object);
   void EnteredObject(CGameObject* object);
   void DebugKeys();
   void ToggleOverlay();
@@ -89,7 +93,7 @@ class CPlayField : public OrrinFramework::CEntity {
 
   std::vector<CWatchedPointer<CGameObject>> objects_;
   std::map<std::string, CWatchedPointer<CGameObject>> objectsByName_;
-  CLevelScreen* level_;
+  CWatchedPointer<CLevelScreen> level_;
   CWatchedPointer<CGameObject> objectUnderMouse_;
   float mouseX_ = 0.0f;
   float mouseY_ = 0.0f;

@@ -70,7 +70,7 @@ void CScriptedGameScreen::TrackMouse() {
   objectUnderMouse_ = current;
   if (previous != current) {
     if (previous) Event("OnObjectMouseLeave", previous);
-    if (current) Event("OnObjectMouseEnter", current);
+    if (current && StillUnderMouse(objectUnderMouse_, *this, current)) Event("OnObjectMouseEnter", current);
   }
   mouseX_ = x;
   mouseY_ = y;

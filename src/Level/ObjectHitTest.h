@@ -1,7 +1,8 @@
 // The pick rule the play field, the panel and the scripted screens share: of the objects that
 // are visible, have a screen opacity above 0 and are not ignored, those whose picture has a
 // non-transparent pixel at the point; the one with the largest screen z wins, the earliest in the
-// list on equal z. The layer plays no part.
+// list on equal z. The layer plays no part. Also the check that the object picked is still there
+// after the handlers its pick called.
 #pragma once
 
 #include <set>
@@ -10,8 +11,11 @@
 
 #include "engine/Drawing/velaVector.h"
 #include "scene/CGameObjectBase.h"
+#include "src/Level/CWatchedPointer.h"
 
 namespace Tamberin {
+
+class CGameScreen;
 
 bool IsPickable(const CGameObjectBase& object, const std::set<std::string>& ignored, const velaVector& point);
 
@@ -24,5 +28,11 @@ Object* TopObjectAt(const std::vector<Object*>& objects, const std::set<std::str
     if (IsPickable(*object, ignored, point) && (!top || object->GetScrZ() > top->GetScrZ())) top = object;
   return top;
 }
+
+// After a handler ran: whether `current`, the screen's object under the mouse before the call,
+// still is. The handler may have looked again, or deleted or unregistered the object; one taken
+// off the screen is forgotten.
+bool StillUnderMouse(CWatchedPointer<CGameObjectBase>& underMouse, const CGameScreen& screen,
+                     const CGameObjectBase* current);
 
 }  // namespace Tamberin

@@ -1,8 +1,9 @@
-// How the level's classes call their scripts. Guarded calls report a Lua error (console and HTML
-// log) and go on. The level's own events are unguarded: when a script started the chain (a
-// bound operation inside a CScriptCallerScope), the error travels back to that script as a Lua
-// error; when the program started it (a timer, a key, a button, a destructor), it is reported
-// once and dropped. Events to a nil object are skipped.
+// How the level's classes call their scripts. Guarded calls skip a handler the script left out
+// (a nil member or global: handlers are optional) and report a Lua error raised inside one
+// (console and HTML log) once, then go on. The level's own events are unguarded: when a script
+// started the chain (a bound operation inside a CScriptCallerScope), the error travels back to
+// that script as a Lua error; when the program started it (a timer, a key, a button, a
+// destructor), it is reported once and dropped. Events to a nil object are skipped.
 #pragma once
 
 #include <luabind/luabind.hpp>
@@ -28,45 +29,70 @@ class CScriptCallerScope {
 
 bool IsNil(const luabind::object& object);
 
-// target[key](target, arguments...), reported and dropped on failure.
-template <class... Args>
-void CallMember(const luabind::object& target, const std::string& key, const Args&... arguments) {
-  if (IsNil(target)) return;
-  CScriptManager::Instance()->CallField(target, key, target, arguments...);
-}
-
-// The global function of that name with the arguments, reported and dropped on failure.
-template <class... Args>
-void CallGlobal(const std::string& name, const Args&... arguments) {
-  CScriptManager* host = CScriptManager::Instance();
-  host->CallField(luabind::globals(host->GetState()), name, arguments...);
-}
-
 namespace detail {
-// The member-call helper as a function value.
-luabind::object MemberCallHelper(lua_State* L);
+// Pushes the function that calls t[k] (its further arguments) when that is not nil.
+void PushCallIfPresent(lua_State* L);
+// Runs the function on the stack below its `count` arguments with the host's error handler,
+// keeping `results` results; a failure is reported. True when the call went through.
+bool RunGuarded(lua_State* L, int count, int results);
+// Pushes the member-call helper, the target and the key.
+void PushMemberCall(lua_State* L, const luabind::object& target, const std::string& key);
 // Runs the function on the stack below its `count` arguments without an error handler; a failure
 // goes back to the calling script, or is reported when none called.
 void RunUnguarded(lua_State* L, int top, int count);
-// Pushes the member-call helper, the target and the key.
-void PushMemberCall(lua_State* L, const luabind::object& target, const std::string& key);
-}  // namespace detail
 
-// The result of the call, reported and nil on failure.
 template <class... Args>
-luabind::object CallMemberForResult(const luabind::object& target, const std::string& key,
-                                    const Args&... arguments) {
-  if (IsNil(target)) return luabind::object();
+void PushArguments([[maybe_unused]] lua_State* L, const Args&... arguments) {
+  (luabind::object(L, arguments).push(L), ...);
+}
+
+// target[key](self..., arguments...) when the field is there: `self` is the target for a member
+// call and nothing for a global. Returns the first result, nil when skipped or failed.
+template <bool kSelf, class... Args>
+luabind::object CallIfPresent(const luabind::object& target, const std::string& key, int results,
+                              const Args&... arguments) {
   lua_State* L = CScriptManager::Instance()->GetState();
   const int top = lua_gettop(L);
   luabind::object result;
   try {
-    result = luabind::call_function<luabind::object>(detail::MemberCallHelper(L), target, key, arguments...);
+    PushCallIfPresent(L);
+    target.push(L);
+    lua_pushlstring(L, key.data(), key.size());
+    if constexpr (kSelf) target.push(L);
+    PushArguments(L, arguments...);
+    if (RunGuarded(L, 2 + int(kSelf) + int(sizeof...(Args)), results) && results > 0)
+      result = luabind::object(luabind::from_stack(L, top + 1));
   } catch (const luabind::error&) {
   } catch (const luabind::cast_failed&) {
   }
   lua_settop(L, top);
   return result;
+}
+}  // namespace detail
+
+// target[key](target, arguments...); skipped when the target or the member is nil, reported and
+// dropped on failure.
+template <class... Args>
+void CallMember(const luabind::object& target, const std::string& key, const Args&... arguments) {
+  if (IsNil(target)) return;
+  detail::CallIfPresent<true>(target, key, 0, arguments...);
+}
+
+// The global function of that name with the arguments; skipped when there is none, reported and
+// dropped on failure.
+template <class... Args>
+void CallGlobal(const std::string& name, const Args&... arguments) {
+  lua_State* L = CScriptManager::Instance()->GetState();
+  detail::CallIfPresent<false>(luabind::globals(L), name, 0, arguments...);
+}
+
+// The result of the member call; nil when the target or the member is nil or the call fails (a
+// failure is reported).
+template <class... Args>
+luabind::object CallMemberForResult(const luabind::object& target, const std::string& key,
+                                    const Args&... arguments) {
+  if (IsNil(target)) return luabind::object();
+  return detail::CallIfPresent<true>(target, key, 1, arguments...);
 }
 
 template <class... Args>
@@ -102,7 +128,7 @@ void CallMemberUnguarded(bool skipNil, const luabind::object& target, const std:
   lua_State* L = CScriptManager::Instance()->GetState();
   const int top = lua_gettop(L);
   detail::PushMemberCall(L, target, key);
-  (luabind::object(L, arguments).push(L), ...);
+  detail::PushArguments(L, arguments...);
   detail::RunUnguarded(L, top, 2 + int(sizeof...(Args)));
 }
 

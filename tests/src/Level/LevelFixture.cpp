@@ -35,11 +35,13 @@ function Log(event, ...)
   for i = 1, select('#', ...) do parts[#parts + 1] = Describe(select(i, ...)) end
   record(table.concat(parts, ' '))
 end
--- The Lua state outlives each test: what a test may set starts afresh.
-HANDLERS, BUILD, CHEATS, SKIP_PART = {}, nil, nil, nil
+-- The Lua state outlives each test: what a test may set starts afresh. Members named in ABSENT
+-- (with their prefix) are missing from the recorders.
+HANDLERS, BUILD, CHEATS, SKIP_PART, ABSENT = {}, nil, nil, nil, {}
 QUIET = {OnUpdate = true, OnMouseMove = true, OnUpdateCursorOverObject = true, PanelOnUpdate = true}
 function Recorder(prefix)
   return setmetatable({}, {__index = function(t, key)
+    if ABSENT[prefix .. key] then return nil end
     return function(self, ...)
       if not QUIET[key] then Log(prefix .. key, ...) end
       if HANDLERS[prefix .. key] then return HANDLERS[prefix .. key](...) end

@@ -52,4 +52,26 @@ TEST_F(LevelScriptErrorTest, AFailingOnLoadedReachesTheCallerOfLoadLevel) {
   Frame();
 }
 
+// The level's, the inventory's and the panel's every-frame handlers: left out, they are skipped
+// without a word; present and failing, each failure is one report.
+TEST_F(LevelScriptErrorTest, MissingHandlersAreSkippedAndFailingOnesReportedOnceEach) {
+  RunLua("ABSENT = {OnUpdate = true, OnMouseMove = true, OnUpdateCursorOverObject = true, "
+         "['Inventory.OnUpdate'] = true} PanelOnUpdate = nil");
+  MakeLevel();
+  Object("cup", 200, 200, 1);
+  MouseMove(200, 200);
+  for (int i = 0; i < 10; ++i) Frame();
+  ASSERT_NE(nullptr, level->GetPlayField()->GetObjectUnderMouse());
+  EXPECT_EQ(0, LuaErrorEntries());
+  EXPECT_TRUE(LuaErrors().empty());
+
+  RunLua("ABSENT = {} "
+         "for _, e in ipairs({'OnUpdate', 'OnMouseMove', 'OnUpdateCursorOverObject', 'Inventory.OnUpdate'}) do "
+         "  HANDLERS[e] = function() error('broken ' .. e) end end "
+         "function PanelOnUpdate() error('broken PanelOnUpdate') end");
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(15, LuaErrorEntries()) << "five handlers, three frames";
+  EXPECT_EQ(15u, LuaErrors().size());
+}
+
 }  // namespace

@@ -52,6 +52,54 @@ TEST_F(ToolsAndHintsTest, ToolsArePickedAppliedAndDropped) {
   EXPECT_TRUE(LuaErrors().empty());
 }
 
+// An inventory icon under the pointer hides the field object below it while no tool is held, and
+// the held tool's own icon always does; another tool's icon lets the held tool reach the field.
+TEST_F(ToolsAndHintsTest, AnInventoryIconHidesTheFieldUnlessAnotherToolIsHeld) {
+  MakeLevel();
+  for (const char* tool : {"key", "rope"}) {
+    CGameObject* found = Object(std::string(tool) + "_on_field", 0, 0, 1);
+    Field()->OnToolFound(tool, found, found);
+  }
+  // Each icon over a field object of its own.
+  const std::pair<const char*, velaVector> icons[] = {{"key", {300, 300}}, {"rope", {500, 300}}};
+  for (const auto& [tool, at] : icons) {
+    level->GetInventory()->GetObject(tool)->SetXY(at.x, at.y);
+    Object(std::string("under_") + tool, at.x, at.y, 1);
+  }
+  struct Case {
+    const char* tool;
+    const char* icon;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"", "rope", nullptr},           // no tool held: any icon hides the field
+      {"key", "key", nullptr},         // the held tool's own icon
+      {"key", "rope", "under_rope"},   // another tool's icon: the held tool reaches below it
+  };
+  for (const Case& c : cases) {
+    Field()->SetTool(c.tool);
+    MouseMove(700, 100);
+    Frame();
+    const velaVector at = std::string(c.icon) == "key" ? icons[0].second : icons[1].second;
+    MouseMove(int(at.x), int(at.y));
+    Frame();
+    Frame();
+    const Tamberin::CGameObjectBase* icon = level->GetInventory()->GetObjectUnderMouse();
+    ASSERT_NE(nullptr, icon) << "tool '" << c.tool << "'";
+    EXPECT_EQ(c.icon, icon->GetName());
+    CGameObject* found = Field()->GetObjectUnderMouse();
+    EXPECT_EQ(c.found ? std::string(c.found) : "none", found ? found->GetName() : "none")
+        << "tool '" << c.tool << "' over the icon " << c.icon;
+  }
+  // Away from the icons the held tool reaches the field as ever.
+  MouseMove(int(icons[0].second.x), int(icons[0].second.y) + 100);
+  Object("plain", icons[0].second.x, icons[0].second.y + 100, 1);
+  Frame();
+  Frame();
+  ASSERT_NE(nullptr, Field()->GetObjectUnderMouse());
+  EXPECT_EQ("plain", Field()->GetObjectUnderMouse()->GetName());
+}
+
 TEST_F(ToolsAndHintsTest, TheHintPointsAtAnotherObjectThanLastTime) {
   MakeLevel("local cups = CTask('TASK_CUP', 'TASK_CUPS') cups:AddObject('cup1') cups:AddObject('cup2') "
             "level:AddTask(cups)");
