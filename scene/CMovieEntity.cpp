@@ -168,9 +168,9 @@ void CMovieEntity::ShowFrame(const Frame& frame) {
 void CMovieEntity::CreatePicture() {
   VELA* vela = Vela();
   if (texture_) vela->Texture_Delete(texture_);
-  const platform::TheoraPicture& picture = reader_->Picture();
-  const int width = ((picture.frameWidth + picture.x + 1) & ~1) - 2 * (picture.x / 2);
-  const int height = ((picture.frameHeight + picture.y + 1) & ~1) - 2 * (picture.y / 2);
+  // The picture alone: the coded frame around it holds padding, never meant to be seen.
+  const int width = reader_->Picture().width;
+  const int height = reader_->Picture().height;
   texture_ = vela->Texture_New(width, height);
   sprite_.reset();
   // Without a texture the sprite would draw a white box.
