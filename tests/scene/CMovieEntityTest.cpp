@@ -124,7 +124,7 @@ TEST_F(CMovieEntityTest, DuplicateFramesKeepTheLaterFramesOnTime) {
 
 // Only the picture shows, centred on the entity, wherever it sits in the coded frame and however
 // its chroma is subsampled: neither the frame's padding (a colour of its own here) nor any texture
-// beyond the picture covers what lies behind the movie.
+// beyond the picture covers what lies behind the movie, and enlarged its edges stay its own.
 TEST_F(CMovieEntityTest, OnlyThePictureShowsAtAnyOffsetAndSubsamplingOnClearedBlack) {
   const Ycc quarters[4] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {210, 16, 146}};
   struct Case {
@@ -171,6 +171,14 @@ TEST_F(CMovieEntityTest, OnlyThePictureShowsAtAnyOffsetAndSubsamplingOnClearedBl
     EXPECT_TRUE(Looks(Argb(quarters[2]), Pixel(left, bottom)));
     EXPECT_TRUE(Looks(Argb(quarters[3]), Pixel(right, bottom)));
     for (const auto& [x, y] : around) EXPECT_EQ(0xFFFFFFFF, Pixel(x, y)) << "the backdrop at " << x << "," << y;
+    // Enlarged, as the intro is: each edge keeps its own colour, filtering brings in no other.
+    movie->SetScale(4.0f);
+    Frame(0.0f);
+    const int halfWidth = 2 * c.width, halfHeight = 2 * c.height;
+    EXPECT_TRUE(Looks(Argb(quarters[0]), Pixel(512 - c.width, 384 - halfHeight))) << "top";
+    EXPECT_TRUE(Looks(Argb(quarters[2]), Pixel(512 - c.width, 384 + halfHeight - 1))) << "bottom";
+    EXPECT_TRUE(Looks(Argb(quarters[0]), Pixel(512 - halfWidth, 384 - c.height))) << "left";
+    EXPECT_TRUE(Looks(Argb(quarters[1]), Pixel(512 + halfWidth - 1, 384 - c.height))) << "right";
     movie->Destroy();
     Frame(0.0f);
   }
