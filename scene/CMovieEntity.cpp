@@ -160,18 +160,29 @@ void CMovieEntity::ShowFrame(const Frame& frame) {
     return;
   }
   const platform::TheoraPicture& picture = reader_->Picture();
-  platform::ConvertPicture(frame.pixels.data(), picture.width, picture.height, pixels,
-                           vela->Texture_Width(texture_, false));
+  const size_t pitch = size_t(vela->Texture_Width(texture_, false));
+  const size_t width = size_t(picture.width), height = size_t(picture.height);
+  platform::ConvertPicture(frame.pixels.data(), picture.width, picture.height, pixels + pitch + 1, int(pitch));
+  // The border repeats the picture's edges.
+  for (size_t row = 1; row <= height; ++row) {
+    uint32_t* line = pixels + row * pitch;
+    line[0] = line[1];
+    line[width + 1] = line[width];
+  }
+  std::copy_n(pixels + pitch, width + 2, pixels);
+  std::copy_n(pixels + height * pitch, width + 2, pixels + (height + 1) * pitch);
   vela->Texture_UnlockPixels(texture_);
 }
 
 void CMovieEntity::CreatePicture() {
   VELA* vela = Vela();
   if (texture_) vela->Texture_Delete(texture_);
-  const platform::TheoraPicture& picture = reader_->Picture();
-  const int width = ((picture.frameWidth + picture.x + 1) & ~1) - 2 * (picture.x / 2);
-  const int height = ((picture.frameHeight + picture.y + 1) & ~1) - 2 * (picture.y / 2);
-  texture_ = vela->Texture_New(width, height);
+  // The picture alone: the coded frame around it holds padding, never meant to be seen. A border
+  // of one texel round it keeps filtering at the sprite's edges from reaching the opposite edge
+  // through wrapping texture coordinates.
+  const int width = reader_->Picture().width;
+  const int height = reader_->Picture().height;
+  texture_ = vela->Texture_New(width + 2, height + 2);
   sprite_.reset();
   // Without a texture the sprite would draw a white box.
   if (!texture_) return;
@@ -181,7 +192,7 @@ void CMovieEntity::CreatePicture() {
                 0xFF000000u);
     vela->Texture_UnlockPixels(texture_);
   }
-  sprite_ = std::make_unique<velaSprite>(texture_, 0.0f, 0.0f, float(width), float(height));
+  sprite_ = std::make_unique<velaSprite>(texture_, 1.0f, 1.0f, float(width), float(height));
   sprite_->SetHotSpot(float(width / 2), float(height / 2));
 }
 

@@ -1,8 +1,8 @@
-// An entity that plays the Theora stream of an Ogg file into a texture and shows it as a sprite
-// at its place, with an optional separate sound file played beside it on the audio manager's
-// device. The video keeps its own clock, moved forward to the sound's whole second when the sound
-// is ahead; up to ten decoded pictures (fewer when they are large) wait in a queue until their
-// frame is due.
+// An entity that plays the Theora stream of an Ogg file into a texture the size of its picture
+// (the coded frame's padding left out) and shows it as a sprite centred at its place, with an
+// optional separate sound file played beside it on the audio manager's device. The video keeps
+// its own clock, moved forward to the sound's whole second when the sound is ahead; up to ten
+// decoded pictures (fewer when they are large) wait in a queue until their frame is due.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <theora/codec.h>
+
+#include <utility>
 
 #include "AudioFiles.h"
 #include "FileBytes.h"
@@ -119,16 +122,21 @@ TEST_F(CMovieEntityTest, DuplicateFramesKeepTheLaterFramesOnTime) {
   }
 }
 
-TEST_F(CMovieEntityTest, PicturesAtAnOffsetAndIn444ShowTheirCornersOnClearedBlack) {
+// Only the picture shows, centred on the entity, wherever it sits in the coded frame and however
+// its chroma is subsampled: neither the frame's padding (a colour of its own here) nor any texture
+// beyond the picture covers what lies behind the movie, and enlarged its edges stay its own.
+TEST_F(CMovieEntityTest, OnlyThePictureShowsAtAnyOffsetAndSubsamplingOnClearedBlack) {
   const Ycc quarters[4] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {210, 16, 146}};
   struct Case {
     const char* name;
     int frameWidth, frameHeight, x, y, width, height, format;
-    int textureWidth, textureHeight;
   };
   const Case cases[] = {
-      {"offset 4:2:0", 80, 64, 7, 5, 66, 50, 0, 82, 66},
-      {"4:4:4", 64, 48, 0, 0, 64, 48, 3, 64, 48},
+      {"odd offset 4:2:0", 80, 64, 7, 5, 66, 50, TH_PF_420},
+      {"odd offset 4:2:2", 80, 64, 7, 5, 66, 50, TH_PF_422},
+      {"odd offset 4:4:4", 80, 64, 3, 9, 66, 50, TH_PF_444},
+      {"4:4:4", 64, 48, 0, 0, 64, 48, TH_PF_444},
+      {"padded below, as the intro", 160, 128, 0, 0, 160, 120, TH_PF_420},
   };
   // White behind the movie: a texture left transparent would let it through.
   auto* backdrop = new ProbeEntity(nullptr, "backdrop", 200.0f, 0xFFFFFFFF);
@@ -139,6 +147,7 @@ TEST_F(CMovieEntityTest, PicturesAtAnOffsetAndIn444ShowTheirCornersOnClearedBlac
     SCOPED_TRACE(c.name);
     testsupport::MovieSpec spec =
         testsupport::FramedPicture(c.frameWidth, c.frameHeight, c.x, c.y, c.width, c.height, c.format);
+    spec.border = {170, 166, 16};
     testsupport::MoviePicture picture;
     for (int q = 0; q < 4; ++q) picture.quarters[q] = quarters[q];
     spec.pictures = {testsupport::Solid({16, 128, 128}), picture, testsupport::Solid({16, 128, 128})};
@@ -146,16 +155,30 @@ TEST_F(CMovieEntityTest, PicturesAtAnOffsetAndIn444ShowTheirCornersOnClearedBlac
     ASSERT_TRUE(testsupport::WriteMovie(path, spec));
     CMovieEntity* movie = Movie();
     movie->PlayMovie(path, "");
-    Frame(0.05f);
-    const int left = 512 - c.textureWidth / 2, top = 384 - c.textureHeight / 2;
-    EXPECT_EQ(kBlack, Pixel(left + c.textureWidth - 1, top + c.textureHeight - 1)) << "opaque black before frame 1";
-    EXPECT_EQ(0xFFFFFFFF, Pixel(left - 1, top - 1)) << "the backdrop around it";
-    Frame(0.1f);
+    const int left = 512 - c.width / 2, top = 384 - c.height / 2;
     const int right = left + c.width - 1, bottom = top + c.height - 1;
+    // One step outside each edge of the picture.
+    const std::pair<int, int> around[] = {{left - 1, top},     {right + 1, top},     {left, top - 1},
+                                          {right, top - 1},    {left - 1, bottom},   {right + 1, bottom},
+                                          {left, bottom + 1}, {right, bottom + 1}, {right + 1, bottom + 1}};
+    Frame(0.05f);
+    EXPECT_EQ(kBlack, Pixel(left, top)) << "opaque black before frame 1";
+    EXPECT_EQ(kBlack, Pixel(right, bottom)) << "opaque black before frame 1";
+    for (const auto& [x, y] : around) EXPECT_EQ(0xFFFFFFFF, Pixel(x, y)) << "the backdrop at " << x << "," << y;
+    Frame(0.1f);
     EXPECT_TRUE(Looks(Argb(quarters[0]), Pixel(left, top)));
     EXPECT_TRUE(Looks(Argb(quarters[1]), Pixel(right, top)));
     EXPECT_TRUE(Looks(Argb(quarters[2]), Pixel(left, bottom)));
     EXPECT_TRUE(Looks(Argb(quarters[3]), Pixel(right, bottom)));
+    for (const auto& [x, y] : around) EXPECT_EQ(0xFFFFFFFF, Pixel(x, y)) << "the backdrop at " << x << "," << y;
+    // Enlarged, as the intro is: each edge keeps its own colour, filtering brings in no other.
+    movie->SetScale(4.0f);
+    Frame(0.0f);
+    const int halfWidth = 2 * c.width, halfHeight = 2 * c.height;
+    EXPECT_TRUE(Looks(Argb(quarters[0]), Pixel(512 - c.width, 384 - halfHeight))) << "top";
+    EXPECT_TRUE(Looks(Argb(quarters[2]), Pixel(512 - c.width, 384 + halfHeight - 1))) << "bottom";
+    EXPECT_TRUE(Looks(Argb(quarters[0]), Pixel(512 - halfWidth, 384 - c.height))) << "left";
+    EXPECT_TRUE(Looks(Argb(quarters[1]), Pixel(512 + halfWidth - 1, 384 - c.height))) << "right";
     movie->Destroy();
     Frame(0.0f);
   }

@@ -101,6 +101,12 @@ uint32_t PicturePixel(const std::string& file, int x, int y) {
 void ExpectTheStartUpScreens(const GameRun& game) {
   EXPECT_TRUE(Near(0xE8B04A, game.Pixel(kLogoShot, 512, 180))) << "the logo's gold ring at 1 s";
   EXPECT_TRUE(Near(0xFFFFFF, game.Pixel(kIntroShot, 230, 300))) << "the intro's first bar, 1.5 s in";
+  // Its 160 x 120 picture four times enlarged, centred: rows 144 to 623, each edge its own colour,
+  // and nothing of the coded frame under it.
+  EXPECT_TRUE(Near(0xFFFF00, game.Pixel(kIntroShot, 300, 144))) << "the intro's top row";
+  EXPECT_TRUE(Near(0x303030, game.Pixel(kIntroShot, 300, 623))) << "the intro's bottom row";
+  for (int y = 624; y < 660; ++y)
+    EXPECT_TRUE(Near(kBlack, game.Pixel(kIntroShot, 250, y))) << "under the intro, row " << y;
   EXPECT_TRUE(Near(0xE8B04A, game.Pixel(kHalfLoadedShot, 420, 625))) << "half full: the fill left of the middle";
   EXPECT_TRUE(Near(kBlack, game.Pixel(kHalfLoadedShot, 620, 625))) << "and none right of it";
 }
