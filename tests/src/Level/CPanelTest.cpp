@@ -149,7 +149,7 @@ TEST_F(CPanelTest, TheGamesPanelScriptReadsASavedDelayThatIsNoFiniteNumberAsNone
       env.PanelOnSceneLoad(panel)
     end
     SAVED = nil
-  )"));
+  )");
   EXPECT_EQ((Lines{"SetDelayTimer -nan 0", "SetDelayTimer nan 0", "SetDelayTimer inf 0", "SetDelayTimer -inf 0",
                    "SetDelayTimer 12.5 12.5"}),
             Heard({"SetDelayTimer"}));

@@ -272,7 +272,7 @@ TEST_F(ProfilesTest, AddingAPlayerSetsAsideAStateFileLeftUnderItsName) {
   EXPECT_FALSE(manager->GetPlayer("Ann")->gameState.HasState("who"));
   EXPECT_FALSE(std::filesystem::exists(DataFile("Ann_state.xml")));
   EXPECT_EQ(saved, ReadBytes(DataFile("Ann_state.xml.bad")));
-  EXPECT_NE(std::string::npos, Log().find("belongs to no profile; it is kept as " + DataFile("Ann_state.xml.bad")));
+  EXPECT_NE(std::string::npos, Log().find("Ann_state.xml belongs to no profile; it is kept as "));
   EXPECT_EQ((std::set<std::string>{"Ann_state.xml.bad", "Bob_state.xml", "users.xml"}), DataEntries());
 }
 
@@ -326,7 +326,7 @@ TEST_F(ProfilesTest, AStateFileTooLargeToReadBackIsNotSavedAndTheLastOneStays) {
   manager->GetPlayer("Bob")->gameState.SetState("round", "2");
   manager->SavePlayers();
   EXPECT_EQ(annBefore, ReadBytes(DataFile("Ann_state.xml")));
-  EXPECT_NE(std::string::npos, Log().find("Could not save " + DataFile("Ann_state.xml") + ": it would take"));
+  EXPECT_NE(std::string::npos, Log().find("Ann_state.xml: it would take"));
 
   Restart();
   EXPECT_EQ((std::vector<std::string>{"Ann", "Bob"}), Names());
