@@ -8,8 +8,8 @@
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Utils/PathUtils.h"
 #include "Tamberin/Saving/Utf8Text.h"
+#include "Tamberin/Saving/XmlEscape.h"
 #include "Tamberin/Saving/XmlNesting.h"
-#include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
@@ -57,12 +57,12 @@ std::string LeadingText(const TiXmlElement& source) {
 }
 
 void CopyElement(const TiXmlElement& source, XMLElement& target) {
-  // The file's UTF-8 becomes the program's code page 1252.
-  target.SetText(platform::Cp1252FromUtf8(LeadingText(source)));
+  // The file's UTF-8 becomes the program's code page 1252, control characters included.
+  target.SetText(TextFromXml(LeadingText(source)));
   for (const TiXmlAttribute* a = source.FirstAttribute(); a; a = a->Next())
-    target.AddAttribute(platform::Cp1252FromUtf8(a->NameTStr()), platform::Cp1252FromUtf8(a->ValueStr()));
+    target.AddAttribute(TextFromXml(a->NameTStr()), TextFromXml(a->ValueStr()));
   for (const TiXmlElement* child = source.FirstChildElement(); child; child = child->NextSiblingElement()) {
-    auto copy = std::make_shared<XMLElement>(platform::Cp1252FromUtf8(child->ValueStr()));
+    auto copy = std::make_shared<XMLElement>(TextFromXml(child->ValueStr()));
     CopyElement(*child, *copy);
     target.AddElementRef(copy);
   }
@@ -122,7 +122,7 @@ bool XMLDocument::Parse(const std::string& bytes) {
     errorId_ = TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY;
     return false;
   }
-  auto root = std::make_shared<XMLElement>(platform::Cp1252FromUtf8(sourceRoot->ValueStr()));
+  auto root = std::make_shared<XMLElement>(TextFromXml(sourceRoot->ValueStr()));
   CopyElement(*sourceRoot, *root);
   root_ = root;
   return true;
@@ -134,12 +134,22 @@ bool XMLDocument::Save(const std::string& path) {
                                  std::to_string(kMaxDepth) + " levels deep); the previous file is kept.");
     return false;
   }
+  const std::string text = root_->GetString("");
+  if (!FitsForReading(path, text.size())) return false;
   const std::string diskPath = DiskPath(path);
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(diskPath).parent_path(), ignored);
   std::string reason;
-  if (platform::WriteWholeFile(diskPath, root_->GetString(""), &reason)) return true;
+  if (platform::WriteWholeFile(diskPath, text, &reason)) return true;
   CGameLog::Instance().Warning("Could not save " + path + " (" + reason + "); the previous file is kept.");
+  return false;
+}
+
+bool XMLDocument::FitsForReading(const std::string& path, size_t size) {
+  if (size <= kMaxFileSize) return true;
+  CGameLog::Instance().Warning("Could not save " + path + ": it would take " + std::to_string(size) +
+                               " bytes, more than the " + std::to_string(kMaxFileSize) +
+                               " a saved file may hold to be read again; the previous file is kept.");
   return false;
 }
 

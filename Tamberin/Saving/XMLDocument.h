@@ -34,10 +34,14 @@ class XMLDocument {
   // The same for a file's bytes already in memory.
   bool Parse(const std::string& bytes);
   // Writes the tree, creating missing folders. The file is replaced whole or not at all; a
-  // failure (a tree deeper than kMaxDepth included) is written to the log as a warning and gives
-  // false.
+  // failure (a tree deeper than kMaxDepth, or a text larger than kMaxFileSize, included) is
+  // written to the log as a warning and gives false.
   bool Save(const std::string& path);
   int GetErrorId() const { return errorId_; }
+
+  // Whether a text of that many bytes may be saved at path: one larger than Load reads is not,
+  // and a warning in the log says so and that the previous file is kept.
+  static bool FitsForReading(const std::string& path, size_t size);
 
   // Whether nothing is at path: true only when the file does not exist, not when it exists but
   // cannot be looked at.

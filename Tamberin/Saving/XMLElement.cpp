@@ -10,8 +10,9 @@ namespace Tamberin {
 
 namespace {
 
-// White space as the reader tells it apart.
-bool IsSpace(char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; }
+// White space as the reader tells it apart once it is written: the other control characters are
+// written as characters of their own.
+bool IsSpace(char c) { return c != '\0' && std::strchr(" \t\n\r", c) != nullptr; }
 
 std::string Cdata(const std::string& text) { return "<![CDATA[" + text + "]]>"; }
 

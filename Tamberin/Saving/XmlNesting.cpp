@@ -15,17 +15,17 @@ class Scanner {
     while ((at_ = text_.find('<', at_)) != std::string::npos) {
       if (Starts("</")) {
         if (depth_) --depth_;
-        SkipPast(">");
+        SkipPast("<", ">");
       } else if (StartsIgnoringCase("<?xml")) {
         if (!SkipDeclaration()) break;
       } else if (Starts("<!--")) {
-        SkipPast("-->");
+        SkipPast("<!--", "-->");
       } else if (Starts("<![CDATA[")) {
-        SkipPast("]]>");
+        SkipPast("<![CDATA[", "]]>");
       } else if (NameStart(at_ + 1)) {
         if (StartTagOpens() && ++depth_ > deepest_) deepest_ = depth_;
       } else {
-        SkipPast(">");
+        SkipPast("<", ">");
       }
     }
     return deepest_;
@@ -50,8 +50,10 @@ class Scanner {
   void SkipSpace() {
     while (Space(at_)) ++at_;
   }
-  void SkipPast(const char* terminator) {
-    const size_t found = text_.find(terminator, at_ + 1);
+  // Past the terminator, looked for only after the whole opener as the parser looks for it: "<!-->"
+  // and "<!--->" do not close the comment they open.
+  void SkipPast(const char* opener, const char* terminator) {
+    const size_t found = text_.find(terminator, at_ + std::char_traits<char>::length(opener));
     at_ = found == std::string::npos ? text_.size() : found + std::char_traits<char>::length(terminator);
   }
   // Past a quoted value, or an unquoted one up to a blank, '/' or '>'; false where the parser

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Tamberin/Core/App/CApplication.h"
+#include "src/Base/GameManager/DataFolderLock.h"
 
 namespace Tamberin {
 
@@ -21,7 +22,9 @@ class GameApp : public CApplication {
   // controller that is being torn down.
   ~GameApp() override;
 
-  // False when the engine could not start; the program must then not run its loop.
+  // False when the engine could not start, or another copy of the game runs on the same data
+  // folder (a message says so, and nothing is written there); the program must then not run its
+  // loop.
   bool StartApplication() override;
   bool Update(float dt) override;
   bool Render() override;
@@ -48,6 +51,8 @@ class GameApp : public CApplication {
   float pendingCursorDelay_ = 0.0f;
   bool started_ = false;
   std::map<std::string, std::shared_ptr<CCursor>> cursors_;
+  // Held from start-up on while the application lives.
+  DataFolderLock folderLock_;
 };
 
 // The application object; null when none exists.

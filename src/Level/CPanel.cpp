@@ -1,8 +1,10 @@
 #include "src/Level/CPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "Tamberin/Core/App/CEngine.h"
 #include "Tamberin/Core/Audio/CAudioManager.h"
@@ -108,6 +110,9 @@ void CPanel::SetMode(int mode) {
 }
 
 void CPanel::SetDelayTimer(float seconds) {
+  // Saved as "nan" or "inf", such a delay would keep the hint away in every later session.
+  if (!std::isfinite(seconds))
+    throw std::invalid_argument("SetDelayTimer: the delay must be a finite number of seconds, not " + ToString(seconds));
   delayTimer_ = seconds;
   if (mode_ == -1 || mode_ == 3) return;
   if (SPlayer* player = CGameManager::GetInstance()->GetCurrPlayer())

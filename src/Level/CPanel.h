@@ -52,7 +52,8 @@ class CPanel : public CGameScreen {
   void IgnoreOnTestPoint(const std::string& name) { ignored_.insert(name); }
   CGameObjectBase* GetObjectUnderMouse() const { return objectUnderMouse_.Get(); }
   bool IsHintEnabled() const { return delayTimer_ <= 0.0f; }
-  // Outside modes -1 and 3 also writes "HintTimer" into the current player's game state.
+  // Outside modes -1 and 3 also writes "HintTimer" into the current player's game state. A delay
+  // that is not a finite number throws std::invalid_argument (a Lua error) and changes nothing.
   void SetDelayTimer(float seconds);
   float GetDelayTimer() const { return delayTimer_; }
   bool IsInMiniGame() const { return inMiniGame_; }

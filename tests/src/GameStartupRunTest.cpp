@@ -1,7 +1,11 @@
 // The real program from start-up to the menu, run headless: the start-up steps in their order, a
 // new player typed in and saved, the menu's Quit, a second start from elsewhere that goes
-// straight to the menu, a start that cannot open a window, and start-up scripts that fail.
+// straight to the menu, a second copy on the same data folder, a start that cannot open a window,
+// and start-up scripts that fail.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -91,6 +95,31 @@ TEST(GameStartupRun, NewPlayerThenQuitThenNoNameScreenFromElsewhere) {
                         "Info: Lua: ScreenDidFinish logo", "Info: Lua: ScreenDidFinish load"});
   EXPECT_EQ(0, Count(again, "Info: Lua: ScreenDidFinish newplayer", "")) << "a player exists: no name screen";
   EXPECT_EQ(0, Count(again, "Error: ", ""));
+}
+
+// Two copies on one data folder would each save the profile list they read at start, dropping the
+// other's new profiles: the second says so, does not start and leaves the folder's files alone.
+TEST(GameStartupRun, ASecondCopyOnTheSameDataFolderDoesNotStart) {
+  GameRun run;
+  fs::create_directories(run.DataFolder() + "data");
+  testsupport::WriteBytes(run.DataFolder() + "data/users.xml", "the first copy's profiles");
+  GameRunOptions options;
+  options.maxFrames = 10;
+  {
+    // The first copy holds the folder's lock as the program does.
+    const int lock = open((run.DataFolder() + "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_LE(0, lock);
+    ASSERT_EQ(0, flock(lock, LOCK_EX | LOCK_NB));
+    EXPECT_EQ(1, run.Run(options));
+    close(lock);
+  }
+  EXPECT_NE(std::string::npos, run.ErrorOutput().find("Another copy of the game is running on the data folder"))
+      << run.ErrorOutput();
+  EXPECT_EQ("the first copy's profiles", run.ReadData("data/users.xml"));
+  EXPECT_EQ("", run.ReadData("app.ini")) << "the settings file is not copied";
+
+  EXPECT_EQ(2, run.Run(options)) << "with the first copy gone the game starts\n" << run.ErrorOutput();
+  EXPECT_EQ(std::string::npos, run.ErrorOutput().find("Another copy"));
 }
 
 TEST(GameStartupRun, NoWindowNoScripts) {

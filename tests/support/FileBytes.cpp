@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 
 namespace testsupport {
@@ -14,7 +16,11 @@ std::string ReadBytes(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  // A fixture that is not there makes a test pass or fail for the wrong reason.
+  if (!out) ADD_FAILURE() << "the fixture " << path << " could not be written";
 }
 
 }  // namespace testsupport

@@ -20,6 +20,8 @@ function PanelOnSceneLoad(panel)
   local player = GM:GetCurrPlayer()
   if player and player.gameState:HasState('HintTimer') then
     delay = tonumber(player.gameState:GetState('HintTimer'):Get(0)) or 0
+    -- A saved "nan" or "inf" is no delay: the panel refuses it.
+    if delay ~= delay or delay == math.huge or delay == -math.huge then delay = 0 end
   end
   panel:SetDelayTimer(delay)
 end

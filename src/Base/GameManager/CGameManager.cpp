@@ -13,6 +13,7 @@
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/GlobalTexts.h"
+#include "Tamberin/Saving/XmlEscape.h"
 #include "src/Base/GameManager/PlayerFileName.h"
 #include "src/Base/GameManager/UserFiles.h"
 
@@ -101,10 +102,21 @@ std::string StateFileText(const SPlayer& player) {
   return text;
 }
 
-// Damaged user files are kept for a look, under a name no save will reuse.
-void SetAside(const std::string& path, const std::string& what) {
+int TextChecksum(const std::string& text) {
+  // Kept in 32 bits as the sum wraps; only the upper bound is held.
+  uint32_t sum = 0;
+  for (const char c : text) {
+    sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    if (static_cast<int32_t>(sum) > CGameManager::kChecksumBound) sum -= CGameManager::kChecksumAmount;
+  }
+  return static_cast<int32_t>(sum);
+}
+
+// Damaged or unlisted user files are kept for a look, under a name no save will reuse; why says
+// what the file is.
+void SetAside(const std::string& path, const std::string& why) {
   const std::string aside = UserFiles::MoveAside(path);
-  if (!aside.empty()) CGameLog::Instance().Warning(what + " " + path + " is damaged; it is kept as " + aside + ".");
+  if (!aside.empty()) CGameLog::Instance().Warning(why + "; it is kept as " + aside + ".");
 }
 
 }  // namespace
@@ -221,7 +233,7 @@ bool CGameManager::LoadPlayers() {
     }
     if (!profiles) {
       lastPlayersLoadResult_ = kProfilesCorrupted;
-      SetAside(profilesFile_, "The profiles file");
+      SetAside(profilesFile_, "The profiles file " + profilesFile_ + " is damaged");
     } else {
       std::string current = AttributeOrEmpty(*profiles, kCurrentPlayer);
       for (const auto& element : profiles->GetElementList()) {
@@ -245,15 +257,14 @@ bool CGameManager::LoadPlayers() {
 }
 
 SPlayer* CGameManager::LoadPlayer(const std::string& name) {
-  const std::string file = PlayerFileName(name);
-  if (file.empty()) {
-    CGameLog::Instance().Warning("The player name \"" + name + "\" is too long for a file name.");
+  if (const std::string fault = PlayerNameFault(name); !fault.empty()) {
+    CGameLog::Instance().Warning(fault);
     return nullptr;
   }
-  const std::string path = StateFilePath(file);
+  const std::string path = StateFilePath(PlayerFileName(name));
   XMLDocument document(PREF_DATA);
   if (!ReadDocument(path, document) || VerifyChecksum(document, PREF_DATA)) {
-    SetAside(path, "The state file");
+    SetAside(path, "The state file " + path + " is damaged");
     return nullptr;
   }
   SPlayer* player = MakePlayer(name, path);
@@ -275,10 +286,15 @@ bool CGameManager::SavePlayers() {
   if (currentPlayer_) profiles->AddAttribute(kCurrentPlayer, currentPlayer_->name);
   for (SPlayer* player : players_) {
     AddChild(*profiles, kPlayer)->AddAttribute(kName, player->name);
-    UserFiles::Write(player->gameState.GetPath(), StateFileText(*player));
+    // A file too large to read back would cost the profile at the next start; the last one that
+    // fits stays.
+    const std::string text = StateFileText(*player);
+    if (XMLDocument::FitsForReading(player->gameState.GetPath(), text.size()))
+      UserFiles::Write(player->gameState.GetPath(), text);
   }
   checksum->AddAttribute(kValue, std::to_string(ComputeElementChecksum(profiles)));
-  UserFiles::Write(profilesFile_, root->GetString(""));
+  const std::string text = root->GetString("");
+  if (XMLDocument::FitsForReading(profilesFile_, text.size())) UserFiles::Write(profilesFile_, text);
   return true;
 }
 
@@ -293,14 +309,14 @@ SPlayer* CGameManager::GetLastPlayer() const { return players_.empty() ? nullptr
 
 bool CGameManager::AddPlayer(const std::string& name) {
   if (FindPlayer(name) != players_.end()) return false;
-  const std::string file = PlayerFileName(name);
-  if (file.empty()) {
-    CGameLog::Instance().Warning("The player name \"" + name + "\" is too long for a file name.");
+  if (const std::string fault = PlayerNameFault(name); !fault.empty()) {
+    CGameLog::Instance().Warning(fault);
     return false;
   }
-  const std::string path = StateFilePath(file);
-  // A state file left behind by an earlier profile of this name is not reused.
-  UserFiles::Remove(path);
+  const std::string path = StateFilePath(PlayerFileName(name));
+  // A state file left behind by an earlier profile of this name is not reused, but kept aside: it
+  // may be the player's own progress, listed in a profiles file that was lost.
+  SetAside(path, "The state file " + path + " belongs to no profile");
   SPlayer* player = MakePlayer(name, path);
   // Nothing of another file comes in, even one whose name differs only in letter case.
   player->gameState.Clear();
@@ -356,18 +372,14 @@ bool CGameManager::VerifyChecksum(const XMLDocument& document, const std::string
       break;
     }
   }
-  return ComputeElementChecksum(LastChild(*root, elementName)) != stored;
+  const auto element = LastChild(*root, elementName);
+  if (ComputeElementChecksum(element) == stored) return false;
+  // A file saved while control characters were still written as references.
+  return !element || TextChecksum(WithControlReferences(element->GetString(""))) != stored;
 }
 
 int CGameManager::ComputeElementChecksum(const std::shared_ptr<XMLElement>& element) {
-  if (!element) return -1;
-  // Kept in 32 bits as the sum wraps; only the upper bound is held.
-  uint32_t sum = 0;
-  for (const char c : element->GetString("")) {
-    sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
-    if (static_cast<int32_t>(sum) > kChecksumBound) sum -= kChecksumAmount;
-  }
-  return static_cast<int32_t>(sum);
+  return element ? TextChecksum(element->GetString("")) : -1;
 }
 
 CResourceManager::TexturePointer CGameManager::GetTexture(const std::string& name) {

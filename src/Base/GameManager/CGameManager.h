@@ -78,7 +78,8 @@ class CGameManager final : public CScreenController {
   // The last profile of the list; null when the list is empty.
   SPlayer* GetLastPlayer() const;
   // Appends a profile with the current settings, unless one of exactly that name exists or the
-  // name cannot make a file name. Deletes a state file left behind under that name.
+  // name cannot be a player's (see PlayerNameFault). A state file left behind under that name is
+  // moved aside as a damaged one is.
   bool AddPlayer(const std::string& name);
   // Takes the profile of exactly that name off the list and deletes its state file. The record
   // itself lives on (scripts may hold it) until the manager goes.
@@ -94,7 +95,8 @@ class CGameManager final : public CScreenController {
 
   // True when the document counts as corrupted: it failed to read (other than not opening), or
   // the last root child of that name does not have the checksum stored in the root's first
-  // "Checksum" child with a "Value".
+  // "Checksum" child with a "Value" (taken as written now, or as written while control characters
+  // were references).
   static bool VerifyChecksum(const XMLDocument& document, const std::string& elementName);
   // The checksum of the element as written; -1 for none.
   static int ComputeElementChecksum(const std::shared_ptr<XMLElement>& element);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
+
 namespace Tamberin {
 
 namespace {
@@ -9,6 +11,13 @@ namespace {
 constexpr char kSuffix[] = "_state.xml";
 
 bool NeedsEncoding(unsigned char c) { return c == '/' || c == '\\' || c == ':' || c == '%' || c < 0x20 || c == 0x7F; }
+
+// A zero byte ends names where they are used as C strings, and a byte the code page maps to no
+// character is written as '?'.
+bool KeptAsText(char c) {
+  const std::string byte(1, c);
+  return c != '\0' && platform::Cp1252FromUtf8(platform::Utf8FromCp1252(byte)) == byte;
+}
 
 }  // namespace
 
@@ -31,6 +40,14 @@ std::string PlayerFileName(const std::string& name) {
   }
   file += kSuffix;
   return file.size() > kMaxPlayerFileName ? std::string() : file;
+}
+
+std::string PlayerNameFault(const std::string& name) {
+  // Such a name is not written out whole: the log would carry the very bytes it cannot keep.
+  if (!std::all_of(name.begin(), name.end(), KeptAsText))
+    return "A player name holding a zero byte or a byte without a character in code page 1252 is refused.";
+  if (PlayerFileName(name).empty()) return "The player name \"" + name + "\" is too long for a file name.";
+  return "";
 }
 
 }  // namespace Tamberin

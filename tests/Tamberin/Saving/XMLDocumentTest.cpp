@@ -9,6 +9,7 @@
 #include "tests/Tamberin/Core/EngineFolderFixture.h"
 #include "LoggedFolderFixture.h"
 #include "Tamberin/Saving/Utf8Text.h"
+#include "XmlCharacters.h"
 
 namespace {
 
@@ -77,10 +78,10 @@ TEST(XMLElementTest, AttributesKeepOrderAndDuplicates) {
 TEST(XMLElementTest, MarkupAndControlCharactersAreEscaped) {
   auto element = Element("E", "a<b>&c");
   element->AddAttribute("v", "\"q\" 'a' \x01\t\n\x1f \x7e\x7f\x80");
-  EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; &#x01;&#x09;&#x0A;&#x1F; ~&#x7F;\xE2\x82\xAC\">a&lt;b&gt;&amp;c</E>",
+  EXPECT_EQ("<E v=\"&quot;q&quot; &apos;a&apos; \xEE\x80\x81&#x09;&#x0A;\xEE\x80\x9F ~&#x7F;\xE2\x82\xAC\">a&lt;b&gt;&amp;c</E>",
             element->GetString(""))
-      << "the bytes below the space and DEL are references; the space and '~' stay; code page letters "
-         "are written in UTF-8";
+      << "tab, line feed and DEL are references, the other control characters U+E000 plus their code; "
+         "the space and '~' stay; code page letters are written in UTF-8";
 }
 
 // Trees only the C++ interface can build: too deep to be written (the reader would refuse the
@@ -205,6 +206,35 @@ TEST_F(XMLDocumentTest, EscapedTextReadsBackUnchanged) {
   EXPECT_EQ("x" + awkward + "y", read.GetRoot()->GetElementList().at(0)->GetText());
 }
 
+// XML 1.0 holds no control character but tab, line feed and carriage return, not even as a
+// reference: the file is one other tools read, and the characters come back all the same.
+TEST_F(XMLDocumentTest, ControlCharactersReadBackFromAFileOtherToolsTake) {
+  std::string controls;
+  for (int c = 0; c < 0x20; ++c) controls += char(c);
+  const std::string value = "a" + controls + "\x7f\x80 z";
+  XMLDocument written("Root");
+  written.GetRoot()->AddAttribute("Value", value);
+  written.GetRoot()->AddElementRef(Element("T", controls + "b"));
+  auto mixed = Element("M", "c\x0b\x0c");
+  mixed->AddElementRef(Element("Child"));
+  written.GetRoot()->AddElementRef(mixed);
+  const std::string path = folder / "controls.xml";
+  ASSERT_TRUE(written.Save(path));
+  EXPECT_EQ("", testsupport::XmlCharacterFault(path));
+
+  XMLDocument read("Other");
+  ASSERT_TRUE(read.Load(path)) << read.GetErrorId();
+  EXPECT_EQ(value, read.GetRoot()->FindAttribute("Value")->GetValue());
+  EXPECT_EQ(controls + "b", read.GetRoot()->GetElementList().at(0)->GetText());
+  EXPECT_EQ("c\x0b\x0c", read.GetRoot()->GetElementList().at(1)->GetText());
+  EXPECT_EQ(written.GetRoot()->GetString(""), read.GetRoot()->GetString(""));
+
+  // Files written before keep reading: a reference to a control character is that character.
+  XMLDocument older("Other");
+  ASSERT_TRUE(LoadText(older, "<Root Value=\"a&#x01;&#x1F;b\"/>"));
+  EXPECT_EQ("a\x01\x1f" "b", older.GetRoot()->FindAttribute("Value")->GetValue());
+}
+
 // Written by Python's ElementTree (no declaration: characters past ASCII as references) and by
 // its minidom (a text split by a CDATA section and a comment).
 const char kElementTreeFile[] =
@@ -308,6 +338,19 @@ TEST_F(XMLDocumentTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_FALSE(deep.Save(path)) << "a file the reader would refuse";
   EXPECT_EQ("<Root Version=\"1\"/>", testsupport::ReadBytes(path));
   EXPECT_NE(std::string::npos, Log().find("levels deep"));
+}
+
+// A file the reader would refuse as too large would be lost at the next load.
+TEST_F(XMLDocumentTest, ATextLargerThanTheReaderTakesIsNotSaved) {
+  const std::string path = folder / "large.xml";
+  XMLDocument document("Root");
+  ASSERT_TRUE(document.Save(path));
+  // Escaped, each '<' takes four bytes.
+  document.GetRoot()->AddAttribute("Value", std::string(XMLDocument::kMaxFileSize / 4, '<'));
+  EXPECT_FALSE(document.Save(path));
+  EXPECT_EQ("<Root/>", testsupport::ReadBytes(path));
+  EXPECT_NE(std::string::npos, Log().find("Could not save " + path + ": it would take"));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()), {})) << "no temporary file left";
 }
 
 using XMLDocumentPathTest = EngineFolderFixture;

@@ -109,6 +109,52 @@ TEST_F(CPanelTest, WithAPlayerTheDelayIsSavedAsHintTimer) {
   EXPECT_EQ("12.5", manager->GetCurrPlayer()->gameState.GetState("HintTimer").Get(0));
 }
 
+// Saved as "nan" or "inf", a delay that is no finite number would keep the hint away in every
+// later session: the call is refused and changes nothing.
+TEST_F(CPanelTest, ADelayThatIsNoFiniteNumberIsRefused) {
+  auto* manager = Tamberin::CGameManager::GetInstance();
+  ASSERT_TRUE(manager->AddPlayer("Ann"));
+  manager->SetCurrentPlayerByName("Ann", false);
+  MakeLevel("LEVEL = level");
+  CPanel* panel = level->GetPanel();
+  panel->SetDelayTimer(12.5f);
+  RunLua("for _, delay in ipairs({0/0, math.huge, -math.huge}) do "
+         "  local ok, message = pcall(function() LEVEL:GetPanel():SetDelayTimer(delay) end) "
+         "  Log('SetDelayTimer', tostring(ok), tostring(string.find(tostring(message), 'finite') ~= nil)) "
+         "end "
+         "LEVEL = nil");
+  EXPECT_EQ(Lines(3, "SetDelayTimer false true"), Heard({"SetDelayTimer"}));
+  EXPECT_EQ(12.5f, panel->GetDelayTimer());
+  EXPECT_EQ("12.5", manager->GetCurrPlayer()->gameState.GetState("HintTimer").Get(0));
+}
+
+// The game's own panel script reads the delay back from the player's game state: a value saved
+// as "nan" or "inf" before the panel refused them counts as no delay.
+TEST_F(CPanelTest, TheGamesPanelScriptReadsASavedDelayThatIsNoFiniteNumberAsNone) {
+  RunLua(std::string(R"(
+    local stub = {}
+    for _, name in ipairs({'SetLayer', 'AttachTo', 'SetXY', 'SetZ'}) do stub[name] = function() end end
+    local env = setmetatable({CreateAnimationByTextureName = function() end,
+                              CreateButton = function() return stub end}, {__index = _G})
+    local panel = {CreateObject = function() return stub end, SetMode = function() end,
+                   SetTaskListVisible = function() end,
+                   SetDelayTimer = function(self, delay) Log('SetDelayTimer', SAVED, delay) end}
+    local state = {HasState = function(self, name) return name == 'HintTimer' end,
+                   GetState = function() return {Get = function() return SAVED end} end}
+    env.GM = {GetCurrPlayer = function() return {gameState = state} end}
+    local chunk = assert(loadfile(')") + VELA_SOURCE_DIR + R"(/data/Scripts/screens/panel.lua'))
+    setfenv(chunk, env)()
+    for _, saved in ipairs({'-nan', 'nan', 'inf', '-inf', '12.5'}) do
+      SAVED = saved
+      env.PanelOnSceneLoad(panel)
+    end
+    SAVED = nil
+  )");
+  EXPECT_EQ((Lines{"SetDelayTimer -nan 0", "SetDelayTimer nan 0", "SetDelayTimer inf 0", "SetDelayTimer -inf 0",
+                   "SetDelayTimer 12.5 12.5"}),
+            Heard({"SetDelayTimer"}));
+}
+
 TEST_F(CPanelTest, EscapeAsksForTheMenuAndButtonsReportThemselves) {
   MakeLevel();
   Key(true, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);

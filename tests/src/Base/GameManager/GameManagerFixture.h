@@ -4,9 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "FileBytes.h"
 #include "SceneHarness.h"
 #include "src/Base/GameManager/CGameManager.h"
 
@@ -44,7 +44,7 @@ class GameManagerFixture : public SceneHarness {
  private:
   void Start() {
     std::filesystem::create_directories(folder / "content/data/Scripts");
-    std::ofstream(folder / "content/data/Scripts/GameInit.lua") << initScript;
+    WriteBytes(folder / "content/data/Scripts/GameInit.lua", initScript);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder / "content");
     manager = Tamberin::CGameManager::GetInstance();

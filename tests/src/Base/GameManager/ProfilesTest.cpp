@@ -9,6 +9,7 @@
 
 #include "FileBytes.h"
 #include "GameManagerFixture.h"
+#include "XmlCharacters.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "src/Base/GameManager/PlayerFileName.h"
 
@@ -49,6 +50,7 @@ class ProfilesTest : public testsupport::GameManagerFixture {
       EXPECT_EQ(player->name, player->gameState.GetState("who").Get(0));
     }
   }
+  std::string Log() const { return ReadBytes(folder / "Log.html"); }
   void ExpectDefaultsApplied() {
     EXPECT_EQ(nullptr, manager->GetCurrPlayer());
     EXPECT_FLOAT_EQ(0.5f, engine->GetAudioManager()->GetMusicVolume());
@@ -255,32 +257,121 @@ TEST_F(ProfilesTest, DeletingTheCurrentPlayerMakesTheLastCurrentAndKeepsTheRecor
   EXPECT_EQ((std::set<std::string>{"users.xml"}), DataEntries());
 }
 
-TEST_F(ProfilesTest, AddingAPlayerDeletesAStateFileLeftUnderItsName) {
-  WriteBytes(DataFile("Ann_state.xml"),
-             "<GameState><Data><Tags><Tag Name=\"Default\"><State Name=\"old\" Value=\"1\"/></Tag></Tags></Data></GameState>");
+// The profiles file is lost and the player types the same name again: the name starts afresh,
+// and the progress found under it is moved aside as a damaged file is, not deleted.
+TEST_F(ProfilesTest, AddingAPlayerSetsAsideAStateFileLeftUnderItsName) {
+  SaveProfiles({"Ann", "Bob"}, "Ann");
+  const std::string saved = ReadBytes(DataFile("Ann_state.xml"));
+  ASSERT_NE(std::string::npos, saved.find("Value=\"Ann\"")) << "Ann's progress is on disk";
+  std::filesystem::remove(DataFile("users.xml"));
+  std::filesystem::create_directory(DataFile("users.xml"));
+  Restart();
+  ASSERT_EQ(0, manager->GetProfilesCount());
+
   ASSERT_TRUE(manager->AddPlayer("Ann"));
+  EXPECT_FALSE(manager->GetPlayer("Ann")->gameState.HasState("who"));
   EXPECT_FALSE(std::filesystem::exists(DataFile("Ann_state.xml")));
-  EXPECT_FALSE(manager->GetPlayer("Ann")->gameState.HasState("old"));
+  EXPECT_EQ(saved, ReadBytes(DataFile("Ann_state.xml.bad")));
+  EXPECT_NE(std::string::npos, Log().find("Ann_state.xml belongs to no profile; it is kept as "));
+  EXPECT_EQ((std::set<std::string>{"Ann_state.xml.bad", "Bob_state.xml", "users.xml"}), DataEntries());
 }
 
-TEST_F(ProfilesTest, AFailedSaveOfOneFileLeavesEveryFileValid) {
+// A comment's end is looked for after its whole opener: "<!-->" and "<!--->" open comments that
+// run on past the element closing behind them, so such a file nests deeper than the reader takes.
+TEST_F(ProfilesTest, CommentsThatNestElementsPastTheLimitCountAsDamage) {
+  for (const std::string opener : {"<!-->", "<!--->"}) {
+    SCOPED_TRACE(opener);
+    std::string deep;
+    for (int i = 0; i < 60000; ++i) deep += "<a>" + opener + "</a>-->";
+    std::filesystem::remove_all(DataFile(""));
+    Restart();
+    SaveProfiles({"Ann", "Bob"}, "Ann");
+
+    WriteBytes(DataFile("Ann_state.xml"), "<GameState>" + deep + "</GameState>");
+    Restart();
+    EXPECT_EQ((std::vector<std::string>{"Bob"}), Names());
+    EXPECT_EQ("profile corrupted:Ann", manager->GetLastPlayersLoadResult());
+    EXPECT_EQ("<GameState>" + deep + "</GameState>", ReadBytes(DataFile("Ann_state.xml.bad")));
+
+    WriteBytes(DataFile("users.xml"), "<Players>" + deep + "</Players>");
+    Restart();
+    EXPECT_EQ(0, manager->GetProfilesCount());
+    EXPECT_EQ("profiles list corrupted", manager->GetLastPlayersLoadResult());
+    EXPECT_EQ("<Players>" + deep + "</Players>", ReadBytes(DataFile("users.xml.bad")));
+  }
+}
+
+// A name the profiles file cannot give back as it was would cost its own profile, or every
+// profile, at the next start: it is refused as a name too long for a file is.
+TEST_F(ProfilesTest, NamesThatWouldNotReadBackAreRefused) {
+  SaveProfiles({"Ann"}, "Ann");
+  const std::string refused[] = {std::string("A\0B", 3), "A\x81", "\x8D", "x\x8F", "\x90y", "A\x9D" "B"};
+  for (const std::string& name : refused) EXPECT_FALSE(manager->AddPlayer(name)) << name;
+  EXPECT_NE(std::string::npos, Log().find("A player name holding a zero byte"));
+  // Their neighbours in the code page are letters like any other.
+  SaveProfiles({"\x80uro", "\x8E", "Bell\x07"}, "Ann");
+  Restart();
+  EXPECT_EQ((std::vector<std::string>{"Ann", "\x80uro", "\x8E", "Bell\x07"}), Names());
+  EXPECT_EQ("", manager->GetLastPlayersLoadResult());
+  ExpectOwnStates();
+}
+
+// A value a script stores can make a file larger than the reader takes; such a file would be set
+// aside at the next start, and the profile dropped. It is not written: the last one stays.
+TEST_F(ProfilesTest, AStateFileTooLargeToReadBackIsNotSavedAndTheLastOneStays) {
   SaveProfiles({"Ann", "Bob"}, "Ann");
-  for (SPlayer* player : manager->GetPlayers()) player->gameState.SetState("round", "1");
+  const std::string annBefore = ReadBytes(DataFile("Ann_state.xml"));
+  // Each control byte takes three in the file.
+  manager->GetPlayer("Ann")->gameState.SetState("big", std::string(6u << 20, '\x01'));
+  manager->GetPlayer("Bob")->gameState.SetState("round", "2");
   manager->SavePlayers();
-  for (SPlayer* player : manager->GetPlayers()) player->gameState.SetState("round", "2");
-  const std::string bobBefore = ReadBytes(DataFile("Bob_state.xml"));
-  // Bob's new file cannot be made beside the old one.
-  std::filesystem::create_directory(DataFile("Bob_state.xml.tmp"));
-  manager->SavePlayers();
-  EXPECT_EQ(bobBefore, ReadBytes(DataFile("Bob_state.xml")));
+  EXPECT_EQ(annBefore, ReadBytes(DataFile("Ann_state.xml")));
+  EXPECT_NE(std::string::npos, Log().find("Ann_state.xml: it would take"));
 
   Restart();
   EXPECT_EQ((std::vector<std::string>{"Ann", "Bob"}), Names());
   EXPECT_EQ("", manager->GetLastPlayersLoadResult());
-  EXPECT_EQ("2", manager->GetPlayer("Ann")->gameState.GetState("round").Get(0));
-  EXPECT_EQ("1", manager->GetPlayer("Bob")->gameState.GetState("round").Get(0));
-  EXPECT_EQ((std::set<std::string>{"Ann_state.xml", "Bob_state.xml", "Bob_state.xml.tmp", "users.xml"}),
-            DataEntries());
+  ExpectOwnStates();
+  EXPECT_FALSE(manager->GetPlayer("Ann")->gameState.HasState("big"));
+  EXPECT_EQ("2", manager->GetPlayer("Bob")->gameState.GetState("round").Get(0));
+}
+
+// XML 1.0 holds no control character but tab, line feed and carriage return, not even as a
+// reference: the files stay ones other XML tools read, and the characters come back.
+TEST_F(ProfilesTest, ControlCharactersInNamesAndValuesLeaveFilesOtherToolsRead) {
+  std::string controls;
+  for (int c = 1; c < 0x20; ++c) controls += char(c);
+  SaveProfiles({"Bell\x07", "Ann"}, "Bell\x07");
+  manager->GetPlayer("Ann")->gameState.SetState("controls", controls);
+  manager->SavePlayers();
+  for (const char* file : {"users.xml", "Ann_state.xml", "Bell%07_state.xml"})
+    EXPECT_EQ("", testsupport::XmlCharacterFault(DataFile(file))) << file;
+
+  Restart();
+  EXPECT_EQ((std::vector<std::string>{"Bell\x07", "Ann"}), Names());
+  EXPECT_EQ("Bell\x07", CurrentName());
+  EXPECT_EQ("", manager->GetLastPlayersLoadResult());
+  EXPECT_EQ(controls, manager->GetPlayer("Ann")->gameState.GetState("controls").Get(0));
+}
+
+// Files saved while those control characters were still written as references keep their
+// profiles: the checksums were taken over that text.
+TEST_F(ProfilesTest, FilesSavedWithControlCharacterReferencesStillRead) {
+  std::filesystem::create_directories(DataFile(""));
+  WriteBytes(DataFile("users.xml"),
+             "<Players>\n    <Profiles CurrentPlayer=\"Bell&#x07;\">\n        <Player Name=\"Bell&#x07;\"/>\n"
+             "        <Player Name=\"Ann\"/>\n    </Profiles>\n    <Checksum Value=\"8203\"/>\n</Players>");
+  WriteBytes(DataFile("Ann_state.xml"),
+             "<GameState>\n    <Data>\n        <Tags>\n            <Tag Name=\"Default\">\n"
+             "                <State Name=\"controls\" Value=\"a&#x01;b\"/>\n            </Tag>\n        </Tags>\n"
+             "    </Data>\n    <Checksum Value=\"8788\"/>\n</GameState>");
+  WriteBytes(DataFile("Bell%07_state.xml"),
+             "<GameState>\n    <Data>\n        <Tags/>\n    </Data>\n    <Checksum Value=\"1763\"/>\n</GameState>");
+  Restart();
+  EXPECT_EQ((std::vector<std::string>{"Bell\x07", "Ann"}), Names());
+  EXPECT_EQ("Bell\x07", CurrentName());
+  EXPECT_EQ("", manager->GetLastPlayersLoadResult());
+  EXPECT_EQ("a\x01" "b", manager->GetPlayer("Ann")->gameState.GetState("controls").Get(0));
 }
 
 TEST_F(ProfilesTest, NoNameAndNoLinkReachesAFileOutsideTheDataFolder) {
@@ -292,17 +383,18 @@ TEST_F(ProfilesTest, NoNameAndNoLinkReachesAFileOutsideTheDataFolder) {
   SaveProfiles(names, "Eve");
   EXPECT_EQ("keep", ReadBytes(sentinel));
   EXPECT_FALSE(std::filesystem::is_symlink(DataFile("Eve_state.xml")));
+  EXPECT_TRUE(std::filesystem::is_symlink(DataFile("Eve_state.xml.bad"))) << "the link found there is set aside";
 
   // A link put in a state file's place counts as a damaged file: the link itself is set aside.
   std::filesystem::remove(DataFile("Eve_state.xml"));
   std::filesystem::create_symlink(sentinel, DataFile("Eve_state.xml"));
   Restart();
   EXPECT_EQ("profile corrupted:Eve", manager->GetLastPlayersLoadResult());
-  EXPECT_TRUE(std::filesystem::is_symlink(DataFile("Eve_state.xml.bad")));
+  EXPECT_TRUE(std::filesystem::is_symlink(DataFile("Eve_state.xml.bad.1")));
   for (const std::string& name : names) manager->DeletePlayer(name);
   EXPECT_EQ(0, manager->GetProfilesCount());
   EXPECT_EQ("keep", ReadBytes(sentinel));
-  EXPECT_EQ((std::set<std::string>{"Eve_state.xml.bad", "users.xml"}), DataEntries());
+  EXPECT_EQ((std::set<std::string>{"Eve_state.xml.bad", "Eve_state.xml.bad.1", "users.xml"}), DataEntries());
 }
 
 }  // namespace
