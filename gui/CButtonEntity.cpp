@@ -1,6 +1,7 @@
 #include "gui/CButtonEntity.h"
 
 #include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "engine/Resources/velaResourceCatalog.h"
@@ -167,7 +168,9 @@ void CButtonEntity::SetSpriteByName(SpritePointer& slot, const std::string& name
   OrrinFramework::CEngine* engine = GetEngine();
   velaResourceCatalog* catalog = engine ? engine->GetResourceCatalog() : nullptr;
   const velaSprite* sprite =
-      catalog && catalog->FindDescriptor(RES_SPRITE, name.c_str()) ? catalog->FetchSprite(name.c_str()) : nullptr;
+      catalog && Tamberin::IsEngineName(name) && catalog->FindDescriptor(RES_SPRITE, name.c_str())
+          ? catalog->FetchSprite(name.c_str())
+          : nullptr;
   SetSprite(slot, sprite, operation, name);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "engine/Drawing/velaFont.h"
 #include "engine/Resources/velaResourceCatalog.h"
 #include "engine/Drawing/velaSprite.h"
@@ -17,7 +18,7 @@ constexpr uint32_t kBarColor = 0x64646464;
 velaFont* CatalogFont(const CEntity& entity, const std::string& name) {
   CEngine* engine = entity.GetEngine();
   velaResourceCatalog* catalog = engine ? engine->GetResourceCatalog() : nullptr;
-  if (!catalog || !catalog->FindDescriptor(RES_FONT, name.c_str())) return nullptr;
+  if (!catalog || !Tamberin::IsEngineName(name) || !catalog->FindDescriptor(RES_FONT, name.c_str())) return nullptr;
   return catalog->FetchFont(name.c_str());
 }
 

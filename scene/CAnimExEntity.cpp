@@ -1,6 +1,7 @@
 #include "scene/CAnimExEntity.h"
 
 #include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "engine/Drawing/velaAnimation.h"
 #include "engine/Resources/velaResourceCatalog.h"
@@ -16,7 +17,9 @@ void CAnimExEntity::SetAnimRef(const std::string& name) {
   OrrinFramework::CEngine* engine = GetEngine();
   velaResourceCatalog* catalog = engine ? engine->GetResourceCatalog() : nullptr;
   velaAnimation* animation =
-      catalog && catalog->FindDescriptor(RES_ANIMATION, name.c_str()) ? catalog->FetchAnimation(name.c_str()) : nullptr;
+      catalog && IsEngineName(name) && catalog->FindDescriptor(RES_ANIMATION, name.c_str())
+          ? catalog->FetchAnimation(name.c_str())
+          : nullptr;
   if (!animation) {
     CGameLog::Instance().Warning("SetAnimRef: no animation \"" + name + "\"");
     return;

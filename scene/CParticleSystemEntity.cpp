@@ -1,6 +1,7 @@
 #include "scene/CParticleSystemEntity.h"
 
 #include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "engine/Resources/ResDrawDescriptors.h"
 #include "engine/Resources/velaResourceCatalog.h"
 #include "scene/EntityManager.h"
@@ -63,7 +64,7 @@ CParticleSystemEntity* CreateParticleSystemEntity(const std::string& file, const
   std::shared_ptr<velaSprite> sprite;
   CEngine* engine = entity->GetEngine();
   velaResourceCatalog* catalog = engine ? engine->GetResourceCatalog() : nullptr;
-  if (catalog) {
+  if (catalog && Tamberin::IsEngineName(spriteName)) {
     if (auto* descriptor = dynamic_cast<RSprite*>(catalog->FindDescriptor(RES_SPRITE, spriteName.c_str())))
       sprite = descriptor->GetShared(catalog);
   }

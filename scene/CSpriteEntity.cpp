@@ -1,6 +1,7 @@
 #include "scene/CSpriteEntity.h"
 
 #include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "engine/Interface/VELA.h"
 #include "engine/Drawing/velaSprite.h"
 
@@ -23,7 +24,7 @@ void CSpriteEntity::SetSprite(const std::string& textureName) {
   if (ownsSprite_) delete sprite_;
   sprite_ = nullptr;
   CEngine* engine = GetEngine();
-  if (!textureName.empty() && engine && engine->GetResourceCatalog()) {
+  if (!textureName.empty() && Tamberin::IsEngineName(textureName) && engine && engine->GetResourceCatalog()) {
     const velaTexture texture = engine->GetResourceCatalog()->FetchTexture(textureName.c_str());
     const float width = float(engine->GetVela()->Texture_Width(texture, true));
     const float height = float(engine->GetVela()->Texture_Height(texture, true));

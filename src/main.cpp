@@ -1,6 +1,7 @@
 // The game's entry point: finds the content and makes its folder the working folder, builds the
-// game application, starts it, runs it and destroys it. Exit status: 0 after a normal end, 1 when
-// start-up failed (or a test hook was set wrongly), 2 when a test run used up its frames.
+// game application, starts it, runs it and destroys it. Exit status: 0 after a normal end (or the
+// status a script gave os.exit), 1 when start-up failed (or a test hook was set wrongly), 2 when a
+// test run used up its frames.
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,7 +57,7 @@ int main() {
     if (game.StartApplication()) {
       hooks.Start(*vela, game.GetDataFolder());
       game.Run();
-      status = hooks.FrameLimitReached() ? 2 : 0;
+      status = hooks.FrameLimitReached() ? 2 : game.GetExitStatus();
     }
   }
   vela->System_Release();

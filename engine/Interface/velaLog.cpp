@@ -1,10 +1,15 @@
 #include "engine/Interface/velaLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/OwnFile.h"
 #include "platform/Paths.h"
 
 void velaLog::SetPath(const std::string& path) {
@@ -12,20 +17,28 @@ void velaLog::SetPath(const std::string& path) {
   path_.clear();
   if (path.empty()) return;
   const std::string resolved = platform::ResolvePath(path);
-  if (FILE* file = std::fopen(resolved.c_str(), "w")) {
-    std::fclose(file);
-    path_ = resolved;
-  }
+  // Truncated only once it is known to be a regular file of the folder itself, not one a link
+  // points to; anything else there leaves the program without its log.
+  const int fd = platform::OpenOwnFileForWriting(resolved, 0);
+  if (fd < 0) return;
+  if (ftruncate(fd, 0) == 0) path_ = resolved;
+  close(fd);
 }
 
 void velaLog::Append(const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (path_.empty()) return;
-  if (FILE* file = std::fopen(path_.c_str(), "a")) {
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fputc('\n', file);
-    std::fclose(file);
+  const int fd = platform::OpenOwnFileForWriting(path_, O_APPEND);
+  if (fd < 0) return;
+  const std::string line = text + '\n';
+  size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t wrote = write(fd, line.data() + done, line.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += size_t(wrote);
   }
+  close(fd);
 }
 
 void velaLog::Write(const char* format, va_list args) {

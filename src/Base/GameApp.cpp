@@ -56,9 +56,16 @@ GameApp::GameApp() {
   resourceScript_ = "data\\Resource\\main.res";
   SetFactory(new CFactory);
   SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
+  // A script's exit ends the loop as the program's own end does, never the process in the middle
+  // of a frame with the engine and its sound still running.
+  Script().SetExitHandler([this](int status) {
+    exitStatus_ = status;
+    quit_ = true;
+  });
 }
 
 GameApp::~GameApp() {
+  Script().SetExitHandler(nullptr);
   // Only a start-up that got as far as the manager made one; asking for it otherwise would make it.
   if (started_) CGameManager::GetInstance()->ClearScreenDelegates();
   cursors_.clear();

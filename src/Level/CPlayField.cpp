@@ -275,15 +275,9 @@ bool CPlayField::PlayHintComposition() {
   {
     CScriptManager* host = CScriptManager::Instance();
     lua_State* L = host->GetState();
-    const int top = lua_gettop(L);
-    try {
-      luabind::object list(L, std::vector<std::string>());
-      luabind::call_function<void>(L, "GetAdditionalHintObjects", list);
-      extra = luabind::object_cast<std::vector<std::string>>(list);
-    } catch (const luabind::error&) {
-    } catch (const luabind::cast_failed&) {
-    }
-    lua_settop(L, top);
+    const luabind::object list(L, std::vector<std::string>());
+    if (host->CallField(luabind::globals(L), "GetAdditionalHintObjects", list))
+      extra = luabind::object_cast_nothrow<std::vector<std::string>>(list).value_or(std::vector<std::string>());
   }
   // The script may have removed candidates meanwhile.
   std::vector<CGameObject*> candidates;

@@ -11,16 +11,7 @@ namespace Tamberin {
 
 namespace {
 
-void CollectGarbage() {
-  lua_State* L = CScriptManager::Instance()->GetState();
-  const int top = lua_gettop(L);
-  try {
-    luabind::call_function<void>(L, "collectgarbage", "collect");
-  } catch (const luabind::error&) {
-  } catch (const luabind::cast_failed&) {
-  }
-  lua_settop(L, top);
-}
+void CollectGarbage() { CallGlobal("collectgarbage", "collect"); }
 
 }  // namespace
 

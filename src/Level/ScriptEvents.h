@@ -97,16 +97,8 @@ luabind::object CallMemberForResult(const luabind::object& target, const std::st
 
 template <class... Args>
 luabind::object CallGlobalForResult(const std::string& name, const Args&... arguments) {
-  lua_State* L = CScriptManager::Instance()->GetState();
-  const int top = lua_gettop(L);
-  luabind::object result;
-  try {
-    result = luabind::call_function<luabind::object>(L, name.c_str(), arguments...);
-  } catch (const luabind::error&) {
-  } catch (const luabind::cast_failed&) {
-  }
-  lua_settop(L, top);
-  return result;
+  CScriptManager* host = CScriptManager::Instance();
+  return host->CallFieldForResult(luabind::globals(host->GetState()), name, arguments...);
 }
 
 // The object as a pointer of that class; null for nil, another type or a deleted object.

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -123,6 +127,34 @@ TEST_F(StatesTest, SettingTheLogFileTruncatesItAndAnUnwritablePathClearsIt) {
 
   vela->State_SetText(velaText_LogFile, "missing/folder/app.log");
   EXPECT_EQ(nullptr, vela->State_GetText(velaText_LogFile));
+}
+
+// Something else in the log's place: the engine goes on without its log and touches neither what
+// a link points to nor a pipe (which would also stall the start without a reader).
+TEST_F(StatesTest, TheLogIsNoLinkAndNoPipe) {
+  const std::string victim = TempPath("elsewhere.txt");
+  std::ofstream(victim) << "keep me\n";
+  std::filesystem::create_symlink(victim, TempPath("linked.log"));
+  ASSERT_EQ(0, mkfifo(TempPath("piped.log").c_str(), 0644));
+  // Reader and writer at once, so neither the old open nor the test can wait on the pipe.
+  const int pipe = open(TempPath("piped.log").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_LE(0, pipe);
+
+  for (const char* name : {"linked.log", "piped.log"}) {
+    vela->State_SetText(velaText_LogFile, name);
+    EXPECT_EQ(nullptr, vela->State_GetText(velaText_LogFile)) << name;
+    vela->System_WriteLog("a line for %s", name);
+  }
+  std::ifstream in(victim);
+  EXPECT_EQ("keep me\n", std::string(std::istreambuf_iterator<char>(in), {}));
+  char buffer[64];
+  EXPECT_EQ(-1, read(pipe, buffer, sizeof buffer)) << "the pipe got lines";
+  close(pipe);
+
+  vela->State_SetText(velaText_LogFile, "app.log");
+  vela->System_WriteLog("a regular log");
+  std::ifstream log(TempPath("app.log"));
+  EXPECT_EQ("a regular log\n", std::string(std::istreambuf_iterator<char>(log), {}));
 }
 
 TEST_F(StatesTest, WindowedStateBeforeTheDeviceIsStoredAndAfterItSwitchesTheWindow) {

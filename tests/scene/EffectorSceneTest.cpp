@@ -12,6 +12,7 @@
 #include "engine/Drawing/velaAnimation.h"
 #include "scene/CAnimExEntity.h"
 #include "scene/CAutoRegisterAnimationEffector.h"
+#include "scene/CSpriteEntity.h"
 #include "scene/CSpriteExEntity.h"
 #include "scene/EntityFunctions.h"
 
@@ -203,6 +204,24 @@ TEST_F(EffectorSceneTest, AnimationEntitiesPlayTheCatalogsAnimation) {
   empty.SetColor("0xFFFFFFFF");
   empty.SetMode(1);
   EXPECT_EQ(nullptr, empty.GetAnimation());
+}
+
+// The catalogue is asked by the whole name: one holding a zero byte names nothing, as it names no
+// file, rather than the shorter name before the zero.
+TEST_F(EffectorSceneTest, NamesHoldingAZeroByteNameNoResource) {
+  CAnimExEntity* animation = CreateAnimationEntity();
+  animation->SetAnimRef(std::string("Strip\0.x", 8));
+  EXPECT_EQ(nullptr, animation->GetAnimation());
+  EXPECT_TRUE(Logged("SetAnimRef: no animation"));
+  animation->SetAnimRef("Strip");
+  EXPECT_NE(nullptr, animation->GetAnimation());
+
+  OrrinFramework::CSpriteEntity sprite;
+  sprite.SetSprite(std::string("ring.png\0.x", 11));
+  ASSERT_NE(nullptr, sprite.GetSprite());
+  EXPECT_EQ(velaTexture(0), sprite.GetSprite()->GetTexture());
+  sprite.SetSprite("ring.png");
+  EXPECT_NE(velaTexture(0), sprite.GetSprite()->GetTexture());
 }
 
 TEST_F(EffectorSceneTest, ScriptsAttachAnEffectorByNameAndProbeTheSprite) {

@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineLogs.h"
@@ -177,6 +179,87 @@ TEST(GameStartupRun, FailingStartupScriptsAreReportedOnceEachAndTheGameGoesOn) {
   EXPECT_EQ(1, count("no cheats today")) << run.LogText();
   EXPECT_EQ(2u, errors.size()) << run.LogText();
   ExpectInOrder(run.LastRunEntries(), {"Info: Lua: PreloadSounds", "Info: Lua: StartApplication", "Info: Lua: cheats false"});
+}
+
+// The committed start-up script with more of the test's own after it.
+std::string StartupScriptWith(const std::string& more) {
+  return testsupport::ReadBytes(GameRunOptions::ContentRoot() + "/data/Scripts/GameInit.lua") + "\n" + more;
+}
+
+// A guard on the globals that lets through only what the scripts declared: the program's entries
+// into Lua (start-up, bindings, a misspelt timer, the end) each report their failure once and
+// the game goes on to its normal end.
+TEST(GameStartupRun, AGuardOnTheGlobalsCostsOneReportPerSlip) {
+  OwnStartupScript content;
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
+      "function EndTheRun() APP:Exit() end\n"
+      "local start = StartApplication\n"
+      "function StartApplication() start(); Timer('OnLogoShwon', 0.1, nil); GTimerDoString('EndTheRun()', 0.3) end\n"
+      "local declared = {APP = true, MouseHolder = true}\n"
+      "setmetatable(_G, {\n"
+      "  __index = function(_, name)\n"
+      "    if not declared[name] then error('undeclared global ' .. tostring(name), 2) end\n"
+      "  end,\n"
+      "  __newindex = function(t, name, value)\n"
+      "    if not declared[name] then error('assignment to undeclared global ' .. tostring(name), 2) end\n"
+      "    rawset(t, name, value)\n"
+      "  end})\n");
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 600;
+  ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
+  const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
+  EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [](const std::string& e) {
+              return e.find("undeclared global OnLogoShwon") != std::string::npos;
+            })) << run.LogText();
+  ExpectInOrder(run.LastRunEntries(), {"Info: Lua: StartApplication"});
+}
+
+// os.exit from a timer in the middle of a frame, with the sound running: the program ends as at
+// its own end, every time, with the script's status and nothing after the call.
+TEST(GameStartupRun, ScriptExitEndsTheProgramItsOwnWay) {
+  OwnStartupScript content;
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
+      "function Leave() os.exit(7) Log('after exit') end\n"
+      "local start = StartApplication\n"
+      "function StartApplication() start(); Timer('Leave', 0.1, nil) end\n");
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 600;
+  // The crash this guards against came in about one run of eight.
+  for (int i = 0; i < 25; ++i) {
+    GameRun run;
+    ASSERT_EQ(7, run.Run(options)) << "run " << i << "\n" << run.ErrorOutput();
+    const std::vector<std::string> entries = run.LastRunEntries();
+    EXPECT_EQ(0, Count(entries, "Info: Lua: after exit", "")) << run.LogText();
+    EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+  }
+}
+
+// A pipe in the start-up script's place is refused, not waited on: the start goes on without the
+// script. The test's writer waits on the pipe; it is let go once the program has ended.
+TEST(GameStartupRun, AStartupScriptThatIsAPipeDoesNotStallTheStart) {
+  OwnStartupScript content;
+  const std::string script = content.Root() + "data/Scripts/GameInit.lua";
+  ASSERT_EQ(0, mkfifo(script.c_str(), 0644));
+  std::thread writer([&] {
+    const int fd = open(script.c_str(), O_WRONLY);
+    if (fd >= 0) close(fd);
+  });
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 20;
+  const int status = run.Run(options);
+  const int reader = open(script.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  close(reader);
+  EXPECT_EQ(2, status) << run.ErrorOutput();
+  const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+    return e.find("GameInit.lua: not a regular file") != std::string::npos;
+  })) << run.LogText();
 }
 
 }  // namespace

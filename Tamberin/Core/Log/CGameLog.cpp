@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Log/LogText.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
@@ -126,10 +127,10 @@ void CGameLog::Rebuild(const std::string& row) {
   platform::WriteWholeFile(path_, header_ + rows + row + closing_, &reason);
 }
 
-void CGameLog::Info(const std::string& text) { WriteHtml(ELevel::Info, EscapeHtml(text)); }
-void CGameLog::Debug(const std::string& text) { WriteHtml(ELevel::Debug, EscapeHtml(text)); }
-void CGameLog::Error(const std::string& text) { WriteHtml(ELevel::Error, EscapeHtml(text)); }
-void CGameLog::Warning(const std::string& text) { WriteHtml(ELevel::Warning, EscapeHtml(text)); }
+void CGameLog::Info(const std::string& text) { WriteHtml(ELevel::Info, EscapeHtml(ShortenForLog(text))); }
+void CGameLog::Debug(const std::string& text) { WriteHtml(ELevel::Debug, EscapeHtml(ShortenForLog(text))); }
+void CGameLog::Error(const std::string& text) { WriteHtml(ELevel::Error, EscapeHtml(ShortenForLog(text))); }
+void CGameLog::Warning(const std::string& text) { WriteHtml(ELevel::Warning, EscapeHtml(ShortenForLog(text))); }
 
 void CGameLog::WriteHtml(ELevel level, const std::string& markup) {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -86,9 +86,11 @@ bool ReadPosition(std::istream& stream, int64_t* position) {
   return digits;
 }
 
+// Raw: a guard on the globals table must not fail the question.
 bool GlobalIsFunction(CScriptManager& host, const char* name) {
   lua_State* L = host.GetState();
-  lua_getglobal(L, name);
+  lua_pushstring(L, name);
+  lua_rawget(L, LUA_GLOBALSINDEX);
   const bool function = lua_isfunction(L, -1);
   lua_pop(L, 1);
   return function;
@@ -127,9 +129,7 @@ CConsole* CConsole::Instance() {
 void CConsole::ReleaseInstance() {
   CPointer<CConsole>& console = ProcessConsole();
   if (!console) return;
-  lua_State* L = CScriptManager::Instance()->GetState();
-  lua_pushnil(L);
-  lua_setglobal(L, "Console");
+  CScriptManager::Instance()->ClearGlobal("Console");
   console = nullptr;
 }
 

@@ -1,5 +1,9 @@
 #include "Tamberin/Core/Script/CScriptManager.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lualib.h>
@@ -8,8 +12,10 @@ extern "C" {
 #include "Tamberin/Core/Script/CConsole.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CLuaObjectHolder.h"
+#include "Tamberin/Core/Log/LogText.h"
 #include "Tamberin/Core/Log/LuaErrorMarkup.h"
 #include "platform/Paths.h"
+#include "platform/WholeFile.h"
 
 namespace Tamberin {
 
@@ -17,11 +23,27 @@ namespace {
 
 // Its address keys the host in its state's registry.
 const char kHostKey = 0;
+// Its address is the error value that stops a script after its os.exit.
+const char kExitSignal = 0;
 
-// What the console and the log keep of an error message, and of its traceback: enough to find
-// the fault, where a script's message of megabytes would take seconds and fill the log.
-constexpr size_t kMaxMessageBytes = 4096;
+// What the console and the log keep of an error message, and of its traceback.
+constexpr size_t kMaxMessageBytes = kMaxLogMessageBytes;
 constexpr size_t kMaxTracebackBytes = 4 * kMaxMessageBytes;
+
+// t[k] and t[k] = v with the table's metamethods, run inside a protected call. C functions: a
+// guard that lets the host's own code through (the usual strict-globals script asks whether the
+// caller is C) sees the host.
+int GetField(lua_State* L) {
+  lua_settop(L, 2);
+  lua_gettable(L, 1);
+  return 1;
+}
+
+int SetField(lua_State* L) {
+  lua_settop(L, 3);
+  lua_settable(L, 1);
+  return 0;
+}
 
 bool IsText(lua_State* L, int index) {
   const int type = lua_type(L, index);
@@ -36,15 +58,7 @@ std::string TextAt(lua_State* L, int index, size_t limit) {
   lua_pushvalue(L, index);
   size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  std::string result;
-  if (length <= limit) {
-    result.assign(text, length);
-  } else {
-    size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    result.assign(text, cut);
-    result += "... (" + std::to_string(length) + " bytes)";
-  }
+  std::string result = ShortenForLog(std::string_view(text, length), limit);
   lua_pop(L, 1);
   return result;
 }
@@ -71,9 +85,15 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   lua_pushlightuserdata(L_, const_cast<char*>(&kHostKey));
   lua_pushlightuserdata(L_, this);
   lua_rawset(L_, LUA_REGISTRYINDEX);
-  luaL_loadstring(L_, "local t, k = ... return t[k]");
-  fieldGetter_ = luabind::object(luabind::from_stack(L_, -1));
+  lua_getglobal(L_, "os");
+  lua_pushcfunction(L_, &CScriptManager::ScriptExit);
+  lua_setfield(L_, -2, "exit");
   lua_pop(L_, 1);
+  lua_pushcfunction(L_, &GetField);
+  fieldGetter_ = luabind::object(luabind::from_stack(L_, -1));
+  lua_pushcfunction(L_, &SetField);
+  fieldSetter_ = luabind::object(luabind::from_stack(L_, -1));
+  lua_pop(L_, 2);
 }
 
 CScriptManager::~CScriptManager() {
@@ -81,6 +101,7 @@ CScriptManager::~CScriptManager() {
   for (CLuaObjectHolder* holder : holders_) holder->Forget();
   holders_.clear();
   fieldGetter_ = luabind::object();
+  fieldSetter_ = luabind::object();
   lua_close(L_);
 }
 
@@ -107,24 +128,86 @@ void CScriptManager::DoString(const std::string& text) {
 }
 
 void CScriptManager::DoFile(const std::string& path) {
-  Protected([&](lua_State* L) { RunLoadedChunk(L, luaL_loadfile(L, platform::ResolvePath(path).c_str())); });
+  Protected([&](lua_State* L) { RunLoadedChunk(L, LoadFile(L, platform::ResolvePath(path))); });
+}
+
+int CScriptManager::LoadFile(lua_State* L, const std::string& path) {
+  // Read as the other readers read: a pipe or a device in the script's place is refused, not
+  // waited on.
+  platform::HeapBlock content;
+  std::string reason;
+  if (!platform::ReadWholeFile(path, &content, &reason)) {
+    const std::string message = "cannot read " + path + ": " + reason;
+    lua_pushlstring(L, message.data(), message.size());
+    return LUA_ERRFILE;
+  }
+  std::string_view text(reinterpret_cast<const char*>(content.data.get()), content.size);
+  // A first line starting with '#' is skipped as the Lua loader skips it; its line feed stays, so
+  // line numbers still count from the file's start.
+  if (!text.empty() && text[0] == '#') text.remove_prefix(std::min(text.size(), text.find('\n')));
+  return luaL_loadbuffer(L, text.data(), text.size(), ("@" + path).c_str());
 }
 
 void CScriptManager::RunLoadedChunk(lua_State* L, int loadStatus) {
   if (loadStatus == 0 && lua_pcall(L, 0, LUA_MULTRET, 0) == 0) return;
-  ShowInConsole(TextAt(L, -1, kMaxMessageBytes));
   ReportErrorOn(L);
 }
 
 void CScriptManager::CallFunction(const std::string& name) {
-  Protected([&](lua_State* L) { luabind::call_function<void>(L, name.c_str()); });
+  Protected([&](lua_State* L) { luabind::call_function<void>(Field(luabind::globals(L), name)); });
+}
+
+luabind::object CScriptManager::Field(const luabind::object& target, const std::string& key) {
+  return luabind::call_function<luabind::object>(fieldGetter_, target, key);
+}
+
+void CScriptManager::StoreGlobal(lua_State* L, const std::string& name) {
+  const luabind::object value(luabind::from_stack(L, -1));
+  lua_pop(L, 1);
+  luabind::call_function<void>(fieldSetter_, luabind::globals(L), name, value);
+}
+
+void CScriptManager::SetGlobal(const std::string& name, luabind::detail::nil_type) {
+  Protected([&](lua_State* L) {
+    lua_pushnil(L);
+    StoreGlobal(L, name);
+  });
+}
+
+void CScriptManager::ClearGlobal(const std::string& name) {
+  lua_State* L = GetState();
+  lua_pushlstring(L, name.data(), name.size());
+  lua_pushnil(L);
+  lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
+void CScriptManager::Bind(const std::function<void(lua_State*)>& binder) {
+  lua_State* L = GetState();
+  const int top = lua_gettop(L);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  const int globals = lua_gettop(L);
+  if (!lua_getmetatable(L, globals)) lua_pushnil(L);
+  const int metatable = lua_gettop(L);
+  lua_pushnil(L);
+  lua_setmetatable(L, globals);
+  // Put back however the binder ends.
+  struct Restore {
+    lua_State* L;
+    int globals, metatable, top;
+    ~Restore() {
+      lua_pushvalue(L, metatable);
+      lua_setmetatable(L, globals);
+      lua_settop(L, top);
+    }
+  } restore{L, globals, metatable, top};
+  Guarded([&] { binder(L); });
 }
 
 template <class... Args>
 std::string CScriptManager::CallForString(const std::string& name, const Args&... arguments) {
   std::string result;
   Protected([&](lua_State* L) {
-    const luabind::object value = luabind::call_function<luabind::object>(L, name.c_str(), arguments...);
+    const luabind::object value = luabind::call_function<luabind::object>(Field(luabind::globals(L), name), arguments...);
     if (luabind::type(value) != LUA_TNUMBER) {
       result = luabind::object_cast<std::string>(value);  // anything else but a string fails here
       return;
@@ -154,7 +237,18 @@ void CScriptManager::CallFunctionLater(const std::string& name) {
 
 void CScriptManager::ReportError() { ReportErrorOn(L_); }
 
+int CScriptManager::ScriptExit(lua_State* L) {
+  const int status = luaL_optint(L, 1, EXIT_SUCCESS);
+  CScriptManager* host = FromState(L);
+  if (!host || !host->exitHandler_) std::exit(status);
+  host->exitHandler_(status);
+  lua_pushlightuserdata(L, const_cast<char*>(&kExitSignal));
+  return lua_error(L);
+}
+
 void CScriptManager::ReportErrorOn(lua_State* L) {
+  // A script that asked to end the program failed at nothing.
+  if (lua_touserdata(L, -1) == &kExitSignal) return;
   const std::string message = TextAt(L, -1, kMaxMessageBytes);
   ShowInConsole(message);
   const int top = lua_gettop(L);
@@ -179,9 +273,12 @@ int ScriptTraceback(lua_State* L) {
   const int message = lua_gettop(L);
   const int type = message > 0 ? lua_type(L, message) : LUA_TNONE;
   if (type != LUA_TSTRING && type != LUA_TNUMBER) return 1;
-  lua_getglobal(L, "debug");
+  // Raw reads: a script's guard on the globals must not fail the report of an error.
+  lua_pushliteral(L, "debug");
+  lua_rawget(L, LUA_GLOBALSINDEX);
   if (lua_istable(L, -1)) {
-    lua_getfield(L, -1, "traceback");
+    lua_pushliteral(L, "traceback");
+    lua_rawget(L, -2);
     if (lua_isfunction(L, -1)) {
       lua_pushvalue(L, message);
       lua_pushinteger(L, 2);

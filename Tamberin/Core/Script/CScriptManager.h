@@ -55,24 +55,40 @@ class CScriptManager {
   void CallFunction(const std::string& name);
   template <class T>
   void CallFunction(const std::string& name, T argument) {
-    Protected([&](lua_State* L) { luabind::call_function<void>(L, name.c_str(), argument); });
+    Protected([&](lua_State* L) { luabind::call_function<void>(Field(luabind::globals(L), name), argument); });
   }
   // Calls the function stored under `key` in `target` with the arguments; its results are
-  // dropped. Looking the field up is protected like the call (indexing a number fails).
+  // dropped. Looking the field up is protected like the call (indexing a number fails). True
+  // when the call went through.
   template <class... Args>
-  void CallField(const luabind::object& target, const std::string& key, const Args&... arguments) {
-    Protected([&](lua_State*) {
-      luabind::object function = luabind::call_function<luabind::object>(fieldGetter_, target, key);
-      luabind::call_function<void>(function, arguments...);
-    });
+  bool CallField(const luabind::object& target, const std::string& key, const Args&... arguments) {
+    return Protected([&](lua_State*) { luabind::call_function<void>(Field(target, key), arguments...); });
+  }
+  // As CallField, with the call's first result; an invalid object when the call failed.
+  template <class... Args>
+  luabind::object CallFieldForResult(const luabind::object& target, const std::string& key, const Args&... arguments) {
+    luabind::object result;
+    Protected([&](lua_State*) { result = luabind::call_function<luabind::object>(Field(target, key), arguments...); });
+    return result;
   }
   // The result as text; empty when the call fails or its result is no string or number.
   std::string CallFunctionForString(const std::string& name, const std::string& argument);
   std::string CallFunctionForString(const std::string& name, const std::string& first, const std::string& second);
+  // The store goes through the globals table's metamethods, protected like a call.
   template <class T>
   void SetGlobal(const std::string& name, const T& value) {
-    Protected([&](lua_State* L) { luabind::globals(L)[name] = value; });
+    Protected([&](lua_State* L) {
+      luabind::push(L, value);
+      StoreGlobal(L, name);
+    });
   }
+  void SetGlobal(const std::string& name, luabind::detail::nil_type);
+  // Sets the global to nil without its metamethods, which can neither fail nor keep the old value
+  // elsewhere: for names whose object is about to be freed.
+  void ClearGlobal(const std::string& name);
+  // Runs the binding function on the state with the globals table's metatable set aside, so a
+  // script's guard on the globals does not stop the names it publishes.
+  void Bind(const std::function<void(lua_State*)>& binder);
   // Runs CallFunction (name) at the next entry into Lua.
   void CallFunctionLater(const std::string& name);
 
@@ -80,6 +96,10 @@ class CScriptManager {
   void ReportError();
   // Where Lua errors are shown; null (the default) is the process's console.
   void SetConsole(CConsole* console) { console_ = console; }
+  // What a script's os.exit does instead of ending the process in the middle of a frame: the
+  // handler gets the status and the program ends its own way; the script stops there, as at an
+  // error that is not reported. Without a handler os.exit ends the process as Lua's own does.
+  void SetExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
 
  private:
   friend class CLuaObjectHolder;
@@ -92,9 +112,17 @@ class CScriptManager {
   bool Guarded(const std::function<void()>& work);
   template <class... Args>
   std::string CallForString(const std::string& name, const Args&... arguments);
+  // target[key], looked up inside a protected call; throws luabind::error as a failed call does.
+  luabind::object Field(const luabind::object& target, const std::string& key);
+  // Pops the value on the top of the stack into the global of that name; throws as Field does.
+  void StoreGlobal(lua_State* L, const std::string& name);
+  // Compiles the file's text, as luaL_loadfile does, with the result of lua_load.
+  static int LoadFile(lua_State* L, const std::string& path);
   // Runs the compiled chunk, or reports why it did not compile or failed.
   void RunLoadedChunk(lua_State* L, int loadStatus);
   void ReportErrorOn(lua_State* L);
+  // The state's os.exit.
+  static int ScriptExit(lua_State* L);
   void ShowInConsole(const std::string& line);
 
   lua_State* L_;
@@ -102,6 +130,8 @@ class CScriptManager {
   CConsole* console_ = nullptr;
   std::set<CLuaObjectHolder*> holders_;
   luabind::object fieldGetter_;
+  luabind::object fieldSetter_;
+  std::function<void(int)> exitHandler_;
 };
 
 // Runs a call into Lua after what waits in the queue. A failure of either is kept apart from the

@@ -51,9 +51,10 @@ std::string ExtractFilePath(const std::string& path) {
 
 bool FileExists(const std::string& path) { return platform::PathExists(path); }
 
+bool IsEngineName(const std::string& name) { return name.find('\0') == std::string::npos; }
+
 bool ResourceFileExists(const std::string& name) {
-  // The engine reads names up to a zero byte: such a name would stand for a shorter one.
-  if (name.find('\0') != std::string::npos) return false;
+  if (!IsEngineName(name)) return false;
   VELA* vela = velaAcquireInternal();
   // Copied at once: the engine's path buffer is shared.
   const std::string full = vela->Resource_FullPath(name.c_str());

@@ -18,6 +18,9 @@ bool FileExists(const std::string& path);
 // Whether a resource name (relative to the program's folder, as the engine reads it) names a file
 // or folder on disk; a name holding a zero byte names none.
 bool ResourceFileExists(const std::string& name);
+// Whether the engine reads the name whole: it stops at a zero byte, so a name holding one would
+// stand for a shorter one. Such a name names no file and no catalogue entry.
+bool IsEngineName(const std::string& name);
 // Native form, lower-cased: the key texture caches use.
 std::string ToLowerPath(const std::string& path);
 

@@ -135,9 +135,7 @@ CGameManager* CGameManager::GetInstance() {
 void CGameManager::DestroyInstance() {
   if (!g_instance) return;
   // Scripts keep no way to the freed manager.
-  lua_State* L = CScriptManager::Instance()->GetState();
-  lua_pushnil(L);
-  lua_setglobal(L, "GM");
+  CScriptManager::Instance()->ClearGlobal("GM");
   delete g_instance;
   g_instance = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,29 @@ TEST_F(CGameLogTest, OutsideTextIsEscapedAndOwnMarkupIsNot) {
   // The machine's own texts are outside text too.
   Start("<box&\"1\">");
   EXPECT_NE(std::string::npos, File().find("Computername: &lt;box&amp;&quot;1&quot;&gt;</FONT>"));
+}
+
+// A player name of megabytes from a hand-edited file: each level keeps the first few kilobytes,
+// cut at a character's start, with the whole length, as a script's error message is kept.
+TEST_F(CGameLogTest, HugeEntriesAreCutAsLuaErrorsAre) {
+  auto log = Start();
+  const std::string huge = "\xe2\x82\xac" + std::string(10 << 20, 'n');
+  const std::function<void(const std::string&)> levels[] = {
+      [&](const std::string& text) { log->Info(text); },
+      [&](const std::string& text) { log->Debug(text); },
+      [&](const std::string& text) { log->Error(text); },
+      [&](const std::string& text) { log->Warning(text); },
+  };
+  const std::string text = "The player name \"" + huge + "\" is too long.";
+  const size_t empty = File().size();
+  for (const auto& level : levels) level(text);
+  const std::string file = File();
+  EXPECT_LT(file.size(), empty + 4 * 5000);
+  EXPECT_EQ(4u, Count(file, std::string(4000, 'n') + "... (" + std::to_string(text.size()) + " bytes)"));
+
+  // Cut before a character that does not fit whole.
+  log->Info(std::string(4095, 'a') + "\xe2\x82\xac");
+  EXPECT_EQ(1u, Count(File(), std::string(4095, 'a') + "... (4098 bytes)"));
 }
 
 TEST_F(CGameLogTest, SixEarlierRunsCarryTheLastFiveFromTheOldestOnesComputerNameRow) {

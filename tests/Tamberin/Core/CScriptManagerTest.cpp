@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/algorithm/string/replace.hpp>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "ScriptHostFixture.h"
 #include "TempFolder.h"
@@ -35,7 +39,7 @@ TEST_F(CScriptManagerTest, FailingFileGivesTheMarkedUpTracebackLuaProduces) {
   boost::algorithm::replace_all(expected, "stack traceback:", "<strong>stack traceback:</strong>");
 
   EXPECT_EQ(std::vector<std::string>{expected}, ErrorEntries());
-  EXPECT_EQ((std::vector<std::string>{message, message}), console.Lines());
+  EXPECT_EQ(std::vector<std::string>{message}, console.Lines()) << "one report, one console line";
 }
 
 TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry) {
@@ -52,10 +56,9 @@ TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry
   EXPECT_EQ("still running", GlobalText("afterwards"));
 }
 
-TEST_F(CScriptManagerTest, SyntaxErrorShowsTheMessageTwiceAndLogsOnce) {
+TEST_F(CScriptManagerTest, SyntaxErrorShowsTheMessageOnceAndLogsOnce) {
   host->DoString("x = = 1");
-  ASSERT_EQ(2u, console.Lines().size());
-  EXPECT_EQ(console.Lines()[0], console.Lines()[1]);
+  ASSERT_EQ(1u, console.Lines().size());
   EXPECT_NE(std::string::npos, console.Lines()[0].find("unexpected symbol")) << console.Lines()[0];
   ASSERT_EQ(1u, ErrorEntries().size());
   EXPECT_TRUE(StartsWith(ErrorEntries()[0], "<strong>Lua error:</strong> [string &quot;x = = 1&quot;]:1:"))
@@ -126,6 +129,98 @@ TEST_F(CScriptManagerTest, EachEntryCatchesEachKindOfFailure) {
   EXPECT_EQ("a", host->CallFunctionForString("Echo", "a"));
 }
 
+struct GuardedClass {};
+
+// The usual guard on the globals: reading or writing a name nobody declared is an error. Each
+// entry from the program reports it once and goes on, with the stack as it was; the program's own
+// bindings and the clearing of freed objects' names pass it.
+TEST_F(CScriptManagerTest, EveryEntryGoesThroughAGuardOnTheGlobals) {
+  host->DoString(
+      "function Declared(a, b) return 'declared' end\n"
+      "setmetatable(_G, {\n"
+      "  __index = function(_, name) error('undeclared global ' .. tostring(name), 2) end,\n"
+      "  __newindex = function(_, name) error('assignment to undeclared global ' .. tostring(name), 2) end})");
+  ASSERT_TRUE(ErrorEntries().empty());
+  struct Case {
+    const char* what;
+    std::function<void()> entry;
+    size_t errors;
+  };
+  std::vector<std::string> shown;
+  const Case cases[] = {
+      {"call", [&] { host->CallFunction("Misspelt"); }, 1},
+      {"call with an argument", [&] { host->CallFunction<int>("Misspelt", 1); }, 1},
+      {"call for text", [&] { shown.push_back(host->CallFunctionForString("Misspelt", "a")); }, 1},
+      {"call for text, two", [&] { shown.push_back(host->CallFunctionForString("Misspelt", "a", "b")); }, 1},
+      {"field of the globals", [&] { host->CallField(luabind::globals(L()), "Misspelt"); }, 1},
+      {"field for a result", [&] { EXPECT_FALSE(host->CallFieldForResult(luabind::globals(L()), "Misspelt").is_valid()); }, 1},
+      {"set", [&] { host->SetGlobal("Fresh", 1); }, 1},
+      {"set to nil", [&] { host->SetGlobal("Fresh", luabind::nil); }, 1},
+      {"clear", [&] { host->ClearGlobal("Fresh"); }, 0},
+      {"bind", [&] { host->Bind([](lua_State* L) { luabind::module(L)[luabind::class_<GuardedClass>("GuardedClass")]; }); }, 0},
+      {"declared call", [&] { shown.push_back(host->CallFunctionForString("Declared", "a")); }, 0},
+      {"guard back after binding", [&] { host->DoString("Fresh = 1"); }, 1},
+      // Reporting itself looks up the debug library.
+      {"report without debug", [&] { host->DoString("rawset(_G, 'debug', nil) error('no debug')"); }, 1},
+  };
+  const int top = lua_gettop(L());
+  for (const Case& c : cases) {
+    const size_t before = ErrorEntries().size();
+    EXPECT_NO_THROW(c.entry()) << c.what;
+    EXPECT_EQ(c.errors, ErrorEntries().size() - before) << c.what;
+    EXPECT_EQ(top, lua_gettop(L())) << c.what;
+  }
+  EXPECT_EQ((std::vector<std::string>{"", "", "declared"}), shown);
+  const std::vector<std::string> errors = ErrorEntries();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(std::string::npos, errors[0].find("undeclared global Misspelt")) << errors[0];
+  lua_getglobal(L(), "_G");
+  lua_pushliteral(L(), "GuardedClass");
+  lua_rawget(L(), -2);
+  EXPECT_FALSE(lua_isnil(L(), -1)) << "the binding published its class";
+  lua_settop(L(), top);
+}
+
+// A script's os.exit stops the script and hands its status to the program, which ends its own
+// way; nothing is reported.
+TEST_F(CScriptManagerTest, ScriptExitGoesToTheProgramAndStopsTheScript) {
+  std::vector<int> statuses;
+  host->SetExitHandler([&](int status) { statuses.push_back(status); });
+  host->DoString("function Quit() os.exit(3) after = 'ran on' end");
+  host->CallFunction("Quit");
+  host->DoString("os.exit() also = 'ran on'");
+  host->DoString("caught = pcall(os.exit, 5)");
+  EXPECT_EQ((std::vector<int>{3, 0, 5}), statuses);
+  EXPECT_EQ("(not text)", GlobalText("after"));
+  EXPECT_EQ("(not text)", GlobalText("also"));
+  EXPECT_TRUE(console.Lines().empty());
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// A pipe in a script's place is refused at once, as the other readers refuse what is not a
+// regular file. The writer waits on the pipe, never the test: it is let go once the host is done.
+TEST_F(CScriptManagerTest, AScriptThatIsAPipeIsRefusedWithoutWaiting) {
+  testsupport::TempFolder folder;
+  const std::string path = folder / "GameInit.lua";
+  ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+  std::thread writer([&] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    const char text[] = "reached = 'yes'\n";
+    (void)!write(fd, text, sizeof text - 1);
+    close(fd);
+  });
+  host->DoFile(path);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  close(reader);
+
+  EXPECT_EQ("(not text)", GlobalText("reached"));
+  ASSERT_EQ(1u, ErrorEntries().size());
+  EXPECT_NE(std::string::npos, ErrorEntries()[0].find("not a regular file")) << ErrorEntries()[0];
+  EXPECT_EQ(1u, console.Lines().size());
+}
+
 TEST_F(CScriptManagerTest, ANumberReturnedForAStringComesBackAsText) {
   host->DoString("function Number(a, b) return tonumber(a) * (tonumber(b) or 1) end\n"
                  "function Nothing() end");
@@ -159,7 +254,7 @@ TEST_F(CScriptManagerTest, HugeErrorMessagesAreCutForTheConsoleAndTheLog) {
   host->DoString("error(string.rep('\xe2\x82\xac', 16 * 1024 * 1024), 0)");
   host->DoString("function Huge() error(string.rep('y', 8 * 1024 * 1024)) end");
   host->CallFunction("Huge");
-  ASSERT_EQ(3u, console.Lines().size());
+  ASSERT_EQ(2u, console.Lines().size());
   for (const std::string& line : console.Lines()) {
     EXPECT_LE(line.size(), 4200u);
     EXPECT_NE(std::string::npos, line.find("... (")) << line.substr(0, 100);
