@@ -14,17 +14,33 @@ namespace {
 constexpr ALCint kMonoSources = 1024;
 constexpr ALCint kStereoSources = 3072;
 
+// The default output while anyone holds it.
+struct SharedDefault {
+  std::mutex lock;
+  std::weak_ptr<OpenAlDevice> device;
+};
+
+SharedDefault& Default() {
+  static SharedDefault shared;
+  return shared;
+}
+
 }  // namespace
 
 std::shared_ptr<OpenAlDevice> OpenAlDevice::OpenDefault(int sampleRate) {
-  static std::mutex openLock;
-  static std::weak_ptr<OpenAlDevice> shared;
-  std::lock_guard<std::mutex> lock(openLock);
-  if (auto device = shared.lock()) return device;
+  SharedDefault& shared = Default();
+  std::lock_guard<std::mutex> lock(shared.lock);
+  if (auto device = shared.device.lock()) return device;
   const ALCint rate[] = {ALC_FREQUENCY, sampleRate, 0};
   auto device = Create<OpenAlDevice>(alcOpenDevice(nullptr), sampleRate > 0 ? rate : nullptr);
-  shared = device;
+  shared.device = device;
   return device;
+}
+
+void OpenAlDevice::StandInForDefault(const std::shared_ptr<OpenAlDevice>& device) {
+  SharedDefault& shared = Default();
+  std::lock_guard<std::mutex> lock(shared.lock);
+  shared.device = device;
 }
 
 OpenAlDevice::OpenAlDevice(ALCdevice* device, const ALCint* attributes) : device_(device) {
@@ -61,7 +77,12 @@ void OpenAlDevice::RemoveStream(OpenAlStream* stream) {
   streams_.erase(std::remove(streams_.begin(), streams_.end(), stream), streams_.end());
 }
 
-void OpenAlDevice::WaitForRefill() { thread_->WaitForPass(); }
+void OpenAlDevice::WaitForRefill() {
+  if (thread_)
+    thread_->WaitForPass();
+  else
+    RefillStreams();
+}
 
 void OpenAlDevice::RefillStreams() {
   Lock lock(*this);

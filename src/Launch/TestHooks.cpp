@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 #include "platform/WholeFile.h"
+#include "platform/audio/OpenAlLoopbackDevice.h"
 #include "src/Base/GameManager/CGameManager.h"
 #include "src/Launch/FixedStepClock.h"
 #include "src/Launch/HookWindow.h"
@@ -21,6 +22,8 @@ namespace {
 
 // An input file larger than this is not one.
 constexpr size_t kMaxInputFile = 16 << 20;
+// Whole frames per millisecond: every step of the clock mixes the same count.
+constexpr int kSoundRate = 48000;
 
 TestHooks* g_active = nullptr;
 
@@ -114,7 +117,7 @@ void TestHooks::Install(VELA_Impl& vela) {
   window_->SetDesktopSize(desktopWidth_, desktopHeight_);
   window_->SetInput(input_);
   if (timeline_.IsOpen()) timeline_.Install(vela, *window_);
-  if (fixedDt_ > 0.0f) services.clock = std::make_shared<FixedStepClock>(uint32_t(std::lround(fixedDt_ * 1000.0f)));
+  if (fixedDt_ > 0.0f) services.clock = MakeFixedStepClock(uint32_t(std::lround(fixedDt_ * 1000.0f)));
   frameHooks_.Install(&services);
   vela.UseServices(services);
   if (nonInteractive_) platform::SetMessageBoxHandler(&LogMessageBox);
@@ -129,6 +132,18 @@ void TestHooks::Start(VELA_Impl& vela, const std::string& dataFolder) {
   }
   g_active = this;
   vela.State_SetFunc(velaFunc_Render, &TestHooks::RenderThunk);
+}
+
+std::shared_ptr<platform::Clock> TestHooks::MakeFixedStepClock(uint32_t step) {
+  // Whatever keeps time by the sound (a movie follows its sound's position) must see the frames'
+  // time, not the machine's: a device mixed by the clock stands in for the output.
+  auto sound = platform::OpenAlLoopbackDevice::Open(kSoundRate, platform::OpenAlLoopbackDevice::Refill::OnRequest);
+  if (!sound) {
+    std::fprintf(stderr, "game: GAME_FIXED_DT: no loopback sound device; sound keeps the machine's time\n");
+    return std::make_shared<FixedStepClock>(step);
+  }
+  platform::OpenAlDevice::StandInForDefault(sound);
+  return std::make_shared<FixedStepClock>(step, [sound](uint32_t ms) { sound->PlayFor(ms); });
 }
 
 bool TestHooks::RenderThunk() {

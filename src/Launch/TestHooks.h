@@ -1,5 +1,6 @@
 // What the environment asks of a test run, off unless set:
-//   GAME_FIXED_DT       seconds each frame lasts, whatever the machine's speed
+//   GAME_FIXED_DT       seconds each frame lasts, whatever the machine's speed; the sound plays
+//                       by the same clock, on a device that mixes exactly each frame's samples
 //   GAME_SEED           the random seed once start-up is done
 //   GAME_INPUT          a file of scripted input (see InputScript.h)
 //   GAME_SCREENSHOT_AT  frame numbers, separated by commas, whose picture is saved as
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "src/Launch/FrameHooks.h"
 #include "src/Launch/InputScript.h"
 #include "src/Launch/Timeline.h"
@@ -46,6 +48,8 @@ class TestHooks {
   bool FrameLimitReached() const { return limitReached_; }
 
  private:
+  // The clock of fixed steps, with the default sound device played by it.
+  static std::shared_ptr<platform::Clock> MakeFixedStepClock(uint32_t step);
   static bool RenderThunk();
   void BeforeRender();
   void AfterRender();

@@ -8,8 +8,8 @@
 
 namespace testsupport {
 
-// Renders `frames` frames in small steps, each after a refill pass, so stream buffers never run
-// dry however slowly the machine runs: what a test hears depends on the code, not on the scheduler.
+// The device's fed render (see OpenAlLoopbackDevice::RenderFed): stream buffers never run dry
+// however slowly the machine runs.
 std::vector<float> RenderFed(platform::OpenAlLoopbackDevice& device, size_t frames);
 
 // The root mean square of one channel (0 left, 1 right) over frames [from, to).

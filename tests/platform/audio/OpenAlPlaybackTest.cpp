@@ -219,3 +219,30 @@ TEST_F(Playback, AnEmptyFileOpensAndIsOverAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device played by a clock of steps whose frames are not whole (17 ms at 44.1 kHz is 749.7
+// frames), fed only by the steps: every sound has played exactly the steps' time, counted over all
+// of them, whatever the machine does meanwhile.
+TEST(PlaybackByClock, SoundsPlayExactlyTheTimeOfTheStepsGiven) {
+  auto device = platform::OpenAlLoopbackDevice::Open(kRate, platform::OpenAlLoopbackDevice::Refill::OnRequest);
+  ASSERT_NE(nullptr, device);
+  TempFolder folder;
+  const std::string path = folder / "long.wav";
+  ASSERT_TRUE(WriteAudio(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kRate, Sine(3 * kRate, 2, kPeriod, kAmplitude)));
+  std::vector<OutputStreamPtr> sounds;
+  for (const bool streaming : {false, true}) {
+    sounds.push_back(platform::AdrOpenSound(device, platform::AdrOpenSampleSource(path.c_str()), streaming));
+    ASSERT_NE(nullptr, sounds.back()) << streaming;
+    sounds.back()->play();
+  }
+  constexpr int kSteps = 100;  // 1.7 s: more than the queued buffers of the stream hold
+  for (int step = 0; step < kSteps; ++step) device->PlayFor(17);
+  for (const OutputStreamPtr& sound : sounds) {
+    EXPECT_EQ(kSteps * 17 * kRate / 1000, sound->getPosition());
+    EXPECT_TRUE(sound->isPlaying());
+  }
+}
+
+}  // namespace
