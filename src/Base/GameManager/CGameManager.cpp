@@ -14,6 +14,7 @@
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/GlobalTexts.h"
 #include "Tamberin/Saving/XmlEscape.h"
+#include "platform/Paths.h"
 #include "src/Base/GameManager/PlayerFileName.h"
 #include "src/Base/GameManager/UserFiles.h"
 
@@ -114,9 +115,12 @@ int TextChecksum(const std::string& text) {
 
 // Damaged or unlisted user files are kept for a look, under a name no save will reuse; why says
 // what the file is.
-void SetAside(const std::string& path, const std::string& why) {
+// The message names both files as the platform writes their paths.
+void SetAside(const std::string& path, const std::string& what, const std::string& why) {
   const std::string aside = UserFiles::MoveAside(path);
-  if (!aside.empty()) CGameLog::Instance().Warning(why + "; it is kept as " + aside + ".");
+  if (!aside.empty())
+    CGameLog::Instance().Warning("The " + what + " " + platform::NativePath(path) + " " + why + "; it is kept as " +
+                                 platform::NativePath(aside) + ".");
 }
 
 }  // namespace
@@ -231,7 +235,7 @@ bool CGameManager::LoadPlayers() {
     }
     if (!profiles) {
       lastPlayersLoadResult_ = kProfilesCorrupted;
-      SetAside(profilesFile_, "The profiles file " + profilesFile_ + " is damaged");
+      SetAside(profilesFile_, "profiles file", "is damaged");
     } else {
       std::string current = AttributeOrEmpty(*profiles, kCurrentPlayer);
       for (const auto& element : profiles->GetElementList()) {
@@ -262,7 +266,7 @@ SPlayer* CGameManager::LoadPlayer(const std::string& name) {
   const std::string path = StateFilePath(PlayerFileName(name));
   XMLDocument document(PREF_DATA);
   if (!ReadDocument(path, document) || VerifyChecksum(document, PREF_DATA)) {
-    SetAside(path, "The state file " + path + " is damaged");
+    SetAside(path, "state file", "is damaged");
     return nullptr;
   }
   SPlayer* player = MakePlayer(name, path);
@@ -314,7 +318,7 @@ bool CGameManager::AddPlayer(const std::string& name) {
   const std::string path = StateFilePath(PlayerFileName(name));
   // A state file left behind by an earlier profile of this name is not reused, but kept aside: it
   // may be the player's own progress, listed in a profiles file that was lost.
-  SetAside(path, "The state file " + path + " belongs to no profile");
+  SetAside(path, "state file", "belongs to no profile");
   SPlayer* player = MakePlayer(name, path);
   // Nothing of another file comes in, even one whose name differs only in letter case.
   player->gameState.Clear();

@@ -230,6 +230,11 @@ TEST_F(ProfilesTest, ADamagedStateFileCostsOnlyItsProfileAndIsSetAside) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(present, std::filesystem::exists(path + ".bad"));
     EXPECT_EQ(damaged, ReadBytes(path + ".bad"));
+    // The paths as the platform writes them, not as the game joined them.
+    if (present) {
+      EXPECT_NE(std::string::npos,
+                Log().find("The state file " + path + " is damaged; it is kept as " + path + ".bad."));
+    }
     ExpectOwnStates();
   }
 }
