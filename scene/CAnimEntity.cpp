@@ -7,9 +7,7 @@ namespace OrrinFramework {
 
 CAnimEntity::CAnimEntity() = default;
 
-CAnimEntity::~CAnimEntity() {
-  if (ownsAnimation_) delete animation_;
-}
+CAnimEntity::~CAnimEntity() = default;
 
 void CAnimEntity::Update(float dt) {
   if (animation_) animation_->Advance(dt);
@@ -21,18 +19,18 @@ void CAnimEntity::Render() {
   animation_->SetVertexColor(restoreColor_);
 }
 
-void CAnimEntity::SetAnimationCopy(const velaAnimation& animation) { Take(new velaAnimation(animation), true); }
+void CAnimEntity::SetAnimationCopy(const velaAnimation& animation) {
+  Take(std::make_shared<velaAnimation>(animation));
+}
 
-void CAnimEntity::AdoptAnimation(velaAnimation* animation) { Take(animation, true); }
+void CAnimEntity::AdoptAnimation(velaAnimation* animation) { Take(std::shared_ptr<velaAnimation>(animation)); }
 
-void CAnimEntity::ShareAnimation(velaAnimation* animation) { Take(animation, false); }
+void CAnimEntity::ShareAnimation(std::shared_ptr<velaAnimation> animation) { Take(std::move(animation)); }
 
-void CAnimEntity::Take(velaAnimation* animation, bool owned) {
-  if (ownsAnimation_) delete animation_;
+void CAnimEntity::Take(std::shared_ptr<velaAnimation> animation) {
   animationLife_.Renew();
-  animation_ = animation;
-  ownsAnimation_ = owned;
-  color_ = restoreColor_ = animation->GetColor(0);
+  animation_ = std::move(animation);
+  color_ = restoreColor_ = animation_->GetColor(0);
 }
 
 }  // namespace OrrinFramework

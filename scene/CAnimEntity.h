@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "scene/CEntity.h"
 
@@ -18,7 +19,7 @@ class CAnimEntity : public CEntity {
   void Update(float dt) override;
   void Render() override;
 
-  velaAnimation* GetAnimation() const { return animation_; }
+  velaAnimation* GetAnimation() const { return animation_.get(); }
   // Ends when the animation is replaced or the entity goes: a script's reference to the
   // animation watches it.
   const Tamberin::CLifeline& GetAnimationLifeline() const { return animationLife_; }
@@ -28,15 +29,14 @@ class CAnimEntity : public CEntity {
   void AdoptAnimation(velaAnimation* animation);
 
  protected:
-  // Shared with its holder (the catalog), not owned.
-  void ShareAnimation(velaAnimation* animation);
+  // Shared with its other holders (the catalog): it lives while any of them keeps it.
+  void ShareAnimation(std::shared_ptr<velaAnimation> animation);
   void SetDrawColor(uint32_t color) { color_ = color; }
 
  private:
-  void Take(velaAnimation* animation, bool owned);
+  void Take(std::shared_ptr<velaAnimation> animation);
 
-  velaAnimation* animation_ = nullptr;
-  bool ownsAnimation_ = false;
+  std::shared_ptr<velaAnimation> animation_;
   Tamberin::CLifeline animationLife_;
   uint32_t color_ = 0xFFFFFFFF;
   uint32_t restoreColor_ = 0xFFFFFFFF;

@@ -16,15 +16,13 @@ CAnimExEntity::~CAnimExEntity() = default;
 void CAnimExEntity::SetAnimRef(const std::string& name) {
   OrrinFramework::CEngine* engine = GetEngine();
   velaResourceCatalog* catalog = engine ? engine->GetResourceCatalog() : nullptr;
-  velaAnimation* animation =
-      catalog && IsEngineName(name) && catalog->FindDescriptor(RES_ANIMATION, name.c_str())
-          ? catalog->FetchAnimation(name.c_str())
-          : nullptr;
+  std::shared_ptr<velaAnimation> animation =
+      catalog && IsEngineName(name) ? catalog->ShareAnimation(name.c_str()) : nullptr;
   if (!animation) {
     CGameLog::Instance().Warning("SetAnimRef: no animation \"" + name + "\"");
     return;
   }
-  ShareAnimation(animation);
+  ShareAnimation(std::move(animation));
 }
 
 void CAnimExEntity::SetHotSpot(float x, float y) {

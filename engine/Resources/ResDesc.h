@@ -28,6 +28,10 @@ class ResDesc {
   virtual bool ParseParam(velaScriptTokenizer& tokenizer, int param);
   // A new descriptor starting from this one's values, without its resource.
   virtual std::unique_ptr<ResDesc> Derive() const = 0;
+  // Whether something outside the catalog still holds the resource, and whether such a held
+  // resource draws with the named texture: freeing a group leaves both.
+  virtual bool IsHeld() const { return false; }
+  virtual bool HoldsTexture(const std::string&) const { return false; }
 
   std::string name;
   int resgroup = 0;

@@ -135,15 +135,19 @@ velaResHandle RSprite::Get(velaResourceCatalog* catalog) {
 
 void RSprite::Free() { sprite_.reset(); }
 
-velaResHandle RAnimation::Get(velaResourceCatalog* catalog) {
+std::shared_ptr<velaAnimation> RAnimation::GetShared(velaResourceCatalog* catalog) {
   if (!animation_) {
     const velaTexture texture = catalog->FetchTexture(quad.texture.c_str(), resgroup);
-    animation_ = std::make_unique<velaAnimation>(texture, frames, fps, quad.rect[0], quad.rect[1], quad.rect[2],
+    animation_ = std::make_shared<velaAnimation>(texture, frames, fps, quad.rect[0], quad.rect[1], quad.rect[2],
                                                  quad.rect[3]);
     Setup(*animation_);
     animation_->SetMode(mode);
   }
-  return reinterpret_cast<velaResHandle>(animation_.get());
+  return animation_;
+}
+
+velaResHandle RAnimation::Get(velaResourceCatalog* catalog) {
+  return reinterpret_cast<velaResHandle>(GetShared(catalog).get());
 }
 
 void RAnimation::Free() { animation_.reset(); }

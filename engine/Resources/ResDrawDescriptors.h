@@ -62,8 +62,14 @@ class RAnimation final : public RSprite {
   float fps = 12.0f;
   int mode = 4;  // FORWARD, NOPINGPONG, LOOP
 
+  // For holders that keep the animation (a cursor, an animation entity): while one does, freeing
+  // its group leaves the animation and its texture.
+  std::shared_ptr<velaAnimation> GetShared(velaResourceCatalog* catalog);
+  bool IsHeld() const override { return animation_.use_count() > 1; }
+  bool HoldsTexture(const std::string& texture) const override { return IsHeld() && quad.texture == texture; }
+
  private:
-  std::unique_ptr<velaAnimation> animation_;
+  std::shared_ptr<velaAnimation> animation_;
 };
 
 class RFont final : public ResDesc {

@@ -64,9 +64,18 @@ bool velaResourceCatalog::LoadGroup(int group) {
 }
 
 void velaResourceCatalog::FreeGroup(int group) {
-  for (auto& list : lists_)
-    for (auto& descriptor : list)
-      if (group == 0 || descriptor->resgroup == group) descriptor->Free();
+  for (int kind = 0; kind < RES_KIND_COUNT; ++kind)
+    for (auto& descriptor : lists_[kind])
+      if ((group == 0 || descriptor->resgroup == group) && !IsHeld(kind, *descriptor)) descriptor->Free();
+}
+
+bool velaResourceCatalog::IsHeld(int kind, const ResDesc& descriptor) const {
+  if (descriptor.IsHeld()) return true;
+  if (kind != RES_TEXTURE) return false;
+  for (const auto& list : lists_)
+    for (const auto& user : list)
+      if (user->HoldsTexture(descriptor.name)) return true;
+  return false;
 }
 
 ResDesc* velaResourceCatalog::FindDescriptor(int kind, const char* name) const {
@@ -159,6 +168,12 @@ velaSprite* velaResourceCatalog::FetchSprite(const char* name) {
 
 velaAnimation* velaResourceCatalog::FetchAnimation(const char* name) {
   return reinterpret_cast<velaAnimation*>(GetDeclared(RES_ANIMATION, name));
+}
+
+std::shared_ptr<velaAnimation> velaResourceCatalog::ShareAnimation(const char* name) {
+  auto* descriptor = dynamic_cast<RAnimation*>(FindDescriptor(RES_ANIMATION, name));
+  if (!descriptor) return nullptr;
+  return Guarded(vela_, descriptor->name.c_str(), [&] { return descriptor->GetShared(this); });
 }
 
 velaFont* velaResourceCatalog::FetchFont(const char* name) {

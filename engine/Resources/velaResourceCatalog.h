@@ -48,6 +48,7 @@ class velaResourceCatalog {
   void Clear();
   // Group 0 means every group. Stops creating after the first failure.
   bool LoadGroup(int group);
+  // Leaves what a holder still keeps (see ShareAnimation) and the textures it draws with.
   void FreeGroup(int group);
 
   ResDesc* FindDescriptor(int kind, const char* name) const;
@@ -63,6 +64,8 @@ class velaResourceCatalog {
   velaTarget FetchTarget(const char* name);
   velaSprite* FetchSprite(const char* name);
   velaAnimation* FetchAnimation(const char* name);
+  // The same animation for a holder that keeps it: its group is not freed under it.
+  std::shared_ptr<velaAnimation> ShareAnimation(const char* name);
   velaFont* FetchFont(const char* name);
   velaParticleSystem* FetchParticleSystem(const char* name);
   velaWarpMesh* FetchWarpMesh(const char* name);
@@ -70,6 +73,7 @@ class velaResourceCatalog {
 
  private:
   velaResHandle GetDeclared(int kind, const char* name);
+  bool IsHeld(int kind, const ResDesc& descriptor) const;
   // The descriptor's resource; running out of memory counts as failing to make it.
   velaResHandle Make(ResDesc& descriptor);
   // The declared resource of a file kind, or else the file loaded now and declared on the fly.

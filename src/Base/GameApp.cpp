@@ -195,7 +195,7 @@ void GameApp::SetCustomCursor(const std::string& name, float delay) {
 std::shared_ptr<CCursor> GameApp::MakeCursor(const std::string& name) {
   auto cursor = std::make_shared<CCursor>();
   cursor->name = name;
-  cursor->animation = resourceCatalog_ ? resourceCatalog_->FetchAnimation(name.c_str()) : nullptr;
+  cursor->animation = resourceCatalog_ ? resourceCatalog_->ShareAnimation(name.c_str()) : nullptr;
   if (cursor->animation) cursor->animation->Play();
   const SCursorLook look = LookUpCursor(static_cast<VELA_Impl*>(vela_)->GetWindow(), name);
   cursor->cursorHandle = look.handle;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "EngineFixture.h"
 #include "ModuleFiles.h"
@@ -287,6 +288,48 @@ TEST_F(velaResourceCatalogTest, CompositeResourcesAreBuiltFromTheirParameters) {
   particles->Draw();
   vela->Gfx_FinishScene();
   EXPECT_NE(sprite, catalog.FetchSprite("s")) << "made anew after its group was freed";
+}
+
+// A holder that keeps a shared animation (a cursor, an animation entity) keeps it and its texture
+// through the freeing of their groups; what nobody holds goes as before.
+TEST_F(velaResourceCatalogTest, FreeingAGroupLeavesAHeldAnimationAndTheTextureItDrawsWith) {
+  Initiate();
+  const uint32_t pixels[16] = {0xFF00FF00};
+  ASSERT_TRUE(stbi_write_png(TempPath("held.png").c_str(), 4, 4, 4, pixels, 16));
+  ASSERT_TRUE(stbi_write_png(TempPath("loose.png").c_str(), 4, 4, 4, pixels, 16));
+  velaResourceCatalog catalog;
+  ASSERT_TRUE(Parse(catalog,
+                    "Texture t { filename = \"held.png\" resgroup = 2 }\n"
+                    "Animation held { texture = \"t\" rect = 0, 0, 2, 2 resgroup = 1 }\n"
+                    "Animation loose { texture = \"loose.png\" rect = 0, 0, 2, 2 resgroup = 1 }\n")
+                  .empty());
+  std::shared_ptr<velaAnimation> held = catalog.ShareAnimation("held");
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ(held.get(), catalog.FetchAnimation("held")) << "the one animation of that name";
+  const std::weak_ptr<velaAnimation> loose = catalog.ShareAnimation("loose");
+  const velaTexture looseTexture = catalog.FetchTexture("loose.png");
+  EXPECT_EQ(nullptr, catalog.ShareAnimation("none"));
+
+  catalog.FreeGroup(2);
+  catalog.FreeGroup(1);
+  EXPECT_TRUE(loose.expired());
+  EXPECT_EQ(0, vela->Texture_Width(looseTexture, true));
+  EXPECT_EQ(held.get(), catalog.FetchAnimation("held")) << "kept while held";
+  EXPECT_EQ(4, vela->Texture_Width(held->GetTexture(), true)) << "its texture, of another group, too";
+
+  const std::weak_ptr<velaAnimation> released = held;
+  const velaTexture heldTexture = held->GetTexture();
+  held.reset();
+  catalog.FreeGroup(0);
+  EXPECT_TRUE(released.expired()) << "freed once let go";
+  EXPECT_EQ(0, vela->Texture_Width(heldTexture, true));
+
+  // A holder may outlive the catalog itself.
+  auto other = std::make_unique<velaResourceCatalog>();
+  Parse(*other, "Animation a { texture = \"held.png\" rect = 0, 0, 2, 2 frames = 2 }\n");
+  held = other->ShareAnimation("a");
+  other.reset();
+  EXPECT_EQ(2, held->GetFrames());
 }
 
 TEST_F(velaResourceCatalogTest, ResourcesTooLargeToMakeAreRefused) {

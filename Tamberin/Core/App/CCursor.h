@@ -2,6 +2,7 @@
 // shown instead in the display mode that uses one.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Window.h"
@@ -29,7 +30,8 @@ class CCursor {
   void Draw(int mode, float x, float y) const;
 
   bool drawFlag = false;
-  velaAnimation* animation = nullptr;  // not owned
+  // Shared with the resource catalog, which keeps it while the cursor does.
+  std::shared_ptr<velaAnimation> animation;
   platform::CursorHandle cursorHandle = nullptr;
   std::string name;
 };

@@ -1,15 +1,18 @@
 // Lua glue of the game's general script API: the classes "ToolInfo", "vector_tool_info",
 // "CGameManager", "SpriteEntity" and "Engine", and the 44 global functions. "Rect", "Vector" and
 // "vector_string" are bound just before this, the particle classes by the particle entity's glue.
-// The global "Timer" replaces the timer class's name; timer objects keep working.
-#include <luabind/adopt_policy.hpp>
+// The global "Timer" replaces the timer class's name; timer objects keep working. An animation
+// from "CreateAnimation" belongs to the script until a game object takes it over; one from
+// "GetAnimation" stays the catalog's, and the script's reference fails once the catalog freed it.
 #include <luabind/luabind.hpp>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Tamberin/Core/App/CEngine.h"
+#include "Tamberin/Core/Script/CCheckedHandle.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/CStringTable.h"
 #include "Tamberin/Core/Utils/PathUtils.h"
@@ -50,10 +53,18 @@ void FixAngleOfCopy(float angle) { Tamberin::FixAngle(angle); }
 
 std::string GetString(Text key) { return Tamberin::CStringTable::Instance().GetString(key); }
 
-velaAnimation* GetAnimation(Text name) {
+Tamberin::CCheckedHandle<velaAnimation> GetAnimation(Text name) {
   OrrinFramework::CEngine* engine = OrrinFramework::GetEngine();
   velaResourceCatalog* catalog = engine ? engine->GetResourceCatalog() : nullptr;
-  return catalog ? catalog->FetchAnimation(name.c_str()) : nullptr;
+  // Watched, not held: the script's reference keeps nothing from being freed.
+  const std::shared_ptr<velaAnimation> animation = catalog ? catalog->ShareAnimation(name.c_str()) : nullptr;
+  return Tamberin::CCheckedHandle<velaAnimation>(animation.get(), animation);
+}
+
+Tamberin::CScriptOwned<Tamberin::CAnimation> CreateAnimation(Text textureName, float x, float y, float width,
+                                                             float height, int frames, float fps) {
+  return Tamberin::CScriptOwned<Tamberin::CAnimation>(
+      Tamberin::CreateFrameAnimation(textureName, x, y, width, height, frames, fps));
 }
 
 bool IsDebugMode() { return false; }
@@ -136,8 +147,7 @@ void BindCGameManager() {
        def("Log", &Tamberin::LogText),
        def("GetMousePos", &Tamberin::GetMousePos),
        def("GetAnimation", &GetAnimation),
-       // The script owns the animation until a game object takes it over.
-       def("CreateAnimation", &Tamberin::CreateFrameAnimation, luabind::adopt(luabind::result)),
+       def("CreateAnimation", &CreateAnimation),
        def("GTimerClear", &ClearGlobalTimer),
        def("GTimerPaused", &GlobalTimerPaused),
        def("GTimerContinue", &ContinueGlobalTimer),

@@ -179,9 +179,9 @@ class CApplicationCursorTest : public CApplicationTest {
     Start(1920, 1080, true);
     ASSERT_TRUE(started);
     texture = vela->Texture_New(32, 32);
-    animation = std::make_unique<velaAnimation>(texture, 1, 1.0f, 0.0f, 0.0f, 10.0f, 10.0f);
+    animation = std::make_shared<velaAnimation>(texture, 1, 1.0f, 0.0f, 0.0f, 10.0f, 10.0f);
     cursor = std::make_shared<CCursor>();
-    cursor->animation = animation.get();
+    cursor->animation = animation;
     window->cursorInside = true;
     window->cursorX = 100;
     window->cursorY = 50;
@@ -204,7 +204,7 @@ class CApplicationCursorTest : public CApplicationTest {
   }
 
   velaTexture texture = 0;
-  std::unique_ptr<velaAnimation> animation;
+  std::shared_ptr<velaAnimation> animation;
   std::shared_ptr<CCursor> cursor;
 };
 

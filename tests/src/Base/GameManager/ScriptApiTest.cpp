@@ -1,6 +1,7 @@
 // The game's global script API as scripts use it: angles, spline keys, animations by texture
-// name, delayed calls without a timer, lists read out of range, C++ failures seen as Lua errors,
-// and the current music's length.
+// name and who keeps them (a game object, the catalog, a holder across a purge), delayed calls
+// without a timer, lists read out of range, C++ failures seen as Lua errors, and the current
+// music's length.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,8 +19,11 @@
 #include "tests/engine/DdsFiles.h"
 #include "scene/CAnimation.h"
 #include "tests/src/Base/GameAppFixture.h"
+#include "tests/src/Level/LevelFixture.h"
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
+#include "engine/Drawing/velaAnimation.h"
+#include "engine/Resources/velaResourceCatalog.h"
 #include "scene/CAnimationEffector.h"
 #include "src/Base/GameManager/ScriptFunctions.h"
 
@@ -109,6 +113,51 @@ TEST_F(ScriptApiTest, CreateAnimationLooksTheTextureUpInLowerCaseThenAsDds) {
   std::filesystem::remove_all(folder);
 }
 
+// Cursor and animation entities hold the catalog's animations; a script's reference only watches.
+TEST_F(ScriptApiTest, APurgeLeavesWhatIsHeldAndAScriptsReferenceFailsOnceItsAnimationIsFreed) {
+  struct Case {
+    const char* holder;
+    const char* hold;  // Lua that makes the holder of NAME
+    const char* name;
+    int group;  // the animation's, purged
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the cursor", "", "CursorDefault", 1, true},
+      {"an entity", "entity = CreateAnimationEntity() entity:SetAnimRef(NAME)", "data/texture/logo/logo.png", 2, true},
+      {"an entity gone", "local e = CreateAnimationEntity() e:SetAnimRef(NAME) e:Destroy()",
+       "data/texture/logo/logo.png", 2, false},
+      {"nothing", "", "HintStrip", 1, false},
+  };
+  velaResourceCatalog* catalog = app->GetResourceCatalog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    CScriptManager::Instance()->DoString("NAME = '" + std::string(c.name) + "' " + c.hold + " kept = GetAnimation(NAME)");
+    Frame();
+    Frame();
+    const velaAnimation* held = catalog->FetchAnimation(c.name);
+    ASSERT_NE(nullptr, held);
+    const velaTexture texture = held->GetTexture();
+    ASSERT_LT(0, vela->Texture_Width(texture, true));
+    CScriptManager::Instance()->DoString("CreateMovieScreen('p'):Purge(" + std::to_string(c.group) + ")");
+    Frame();  // the cursor and the entity draw what they hold
+    Frame();
+    const std::string use = Fails("return kept:GetFrames()");
+    if (c.kept) {
+      EXPECT_EQ("ok", use);
+      EXPECT_EQ(held, catalog->FetchAnimation(c.name));
+      EXPECT_LT(0, vela->Texture_Width(texture, true)) << "the texture it draws with stays";
+    } else {
+      EXPECT_NE(std::string::npos, use.find("object was deleted")) << use;
+      EXPECT_EQ(0, vela->Texture_Width(texture, true));
+    }
+    CScriptManager::Instance()->DoString("kept = nil if entity then entity:Destroy() entity = nil end collectgarbage()");
+    Frame();
+  }
+  EXPECT_EQ(app->GetCustomCursor()->animation.get(), catalog->FetchAnimation("CursorDefault"));
+  EXPECT_EQ("nil", Lua("result = tostring(GetAnimation('none'))"));
+}
+
 TEST_F(ScriptApiTest, ScriptMisuseBecomesLuaErrors) {
   CScriptManager::Instance()->DoString("GM:SetCurrentScreen(nil)");
   EXPECT_NE(std::string::npos, Fails("Timer('Nothing', 1, nil)").find("no screen"));
@@ -143,6 +192,37 @@ TEST_F(ScriptApiTest, TheMusicLengthCountsTheStreamsOwnRate) {
   if (!app->GetAudioManager()->GetDevice()) GTEST_SKIP() << "no audio device";
   EXPECT_EQ("half", Lua("result = GetCurrentMusicTrackName()"));
   EXPECT_EQ("1.000", Lua("result = string.format('%.3f', GetCurrentMusicTrackDuration())"));
+}
+
+class ScriptApiLevelTest : public testsupport::LevelFixture {};
+
+// The script made the animation; the object it gave it to draws it until the object goes, whatever
+// the script does with its own reference.
+TEST_F(ScriptApiLevelTest, AnAnimationAnObjectTookGoesWithTheObjectNotWithTheScriptsReference) {
+  MakeLevel();
+  for (const std::string holder : {"play_field", "play_field:GetLevelScreen()"}) {
+    SCOPED_TRACE(holder);
+    RunLua("holder = " + holder +
+           " kept = CreateAnimation('box.png', 0, 0, 40, 40, 1, 1)"
+           " holder:CreateObject('kept', kept, 200, 200, 1, 0, 1, 1)"
+           " holder:CreateObject('dropped', CreateAnimation('box.png', 0, 0, 20, 20, 1, 1), 300, 200, 1, 0, 1, 1)"
+           " CreateAnimation('box.png', 0, 0, 10, 10, 1, 1) collectgarbage() collectgarbage()");
+    Frame();  // the objects draw their animations
+    Frame();
+    RunLua("record('widths', kept:GetWidth(), holder:GetObject('dropped'):GetAnimation():GetWidth())"
+           " holder:DeleteObject('kept') holder:DeleteObject('dropped')");
+    Frame();
+    Frame();
+    RunLua("local ok, message = pcall(function() return kept:GetWidth() end) record('then', ok, message)"
+           " kept = nil holder = nil collectgarbage()");
+    const std::vector<std::string> lines = Heard({"widths ", "then "});
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("widths 40 20", lines[0]);
+    EXPECT_EQ(0u, lines[1].find("then false ")) << lines[1];
+    EXPECT_NE(std::string::npos, lines[1].find("object was deleted")) << lines[1];
+    RunLua("calls = {}");
+  }
+  EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
 }
 
 }  // namespace
