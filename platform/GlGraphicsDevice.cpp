@@ -4,6 +4,7 @@
 
 #include "platform/GlBlendFactor.h"
 #include "platform/Letterbox.h"
+#include "platform/X11WindowArea.h"
 
 namespace platform {
 
@@ -188,9 +189,13 @@ bool GlGraphicsDevice::WindowMatchesFormat(const PresentParams& params) {
   return rgb8 && formatFits && samples == 0 && (!params.depthBuffer || depth == 16);
 }
 
+void GlGraphicsDevice::WindowSize(int* width, int* height) {
+  if (!X11ClientSize(window_, width, height)) SDL_GL_GetDrawableSize(window_, width, height);
+}
+
 GLuint GlGraphicsDevice::BackFramebuffer() {
   int width = 0, height = 0;
-  if (windowMatchesFormat_) SDL_GL_GetDrawableSize(window_, &width, &height);
+  if (windowMatchesFormat_) WindowSize(&width, &height);
   direct_ = width == params_.width && height == params_.height;
   return direct_ ? 0 : backFramebuffer_;
 }
@@ -438,7 +443,7 @@ void GlGraphicsDevice::Present() {
   if (!backFramebuffer_) return;
   if (!direct_) {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    WindowSize(&width, &height);
     const Letterbox box = FitLetterbox(width, height, params_.width, params_.height);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);

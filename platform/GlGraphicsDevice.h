@@ -85,6 +85,9 @@ class GlGraphicsDevice final : public GraphicsDevice {
   void FreeBackBuffer();
   // Whether the window's framebuffer stores pixels as the back buffer's format does.
   bool WindowMatchesFormat(const PresentParams& params);
+  // The size of the window's framebuffer: the X server's where there is one, since SDL records the
+  // size it asked for even when the desktop did not grant it.
+  void WindowSize(int* width, int* height);
   // The window's framebuffer when it can be the back buffer now, else the framebuffer object.
   GLuint BackFramebuffer();
   void BindBackBuffer();

@@ -5,6 +5,7 @@
 
 #include "platform/Paths.h"
 #include "platform/VirtualKeys.h"
+#include "platform/X11WindowArea.h"
 
 namespace platform {
 
@@ -95,7 +96,7 @@ void SdlWindow::Destroy() {
 
 void SdlWindow::UpdateMapping() {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  if (!X11ClientSize(window_, &w, &h)) SDL_GetWindowSize(window_, &w, &h);
   translator_.SetMapping(FitLetterbox(w, h, logicalWidth_, logicalHeight_), logicalWidth_, logicalHeight_);
 }
 
@@ -112,21 +113,44 @@ bool SdlWindow::SetIcon(const char* path) {
   return true;
 }
 
-void SdlWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
-  if (!window_) return;
+bool SdlWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
+  if (!window_) return windowed;
+  if (!windowed) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowed = !CoversDisplay();
+  }
+  // Also where full screen was refused: SDL then counts the window as full screen, and as large as
+  // the desktop, until it is told otherwise.
   if (windowed) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, windowedRect.right - windowedRect.left, windowedRect.bottom - windowedRect.top);
     SDL_SetWindowPosition(window_, windowedRect.left, windowedRect.top);
-  } else {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   UpdateMapping();
+  return windowed;
+}
+
+// SDL waits a moment for the window manager's answer. Where one runs that makes windows full
+// screen, its answer is waited for longer, so that a busy desktop's late answer is not taken for a
+// refusal; without one the window stays as it was.
+bool SdlWindow::CoversDisplay() {
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return false;
+  const bool answerComes = X11OffersFullScreen(window_);
+  const Uint64 giveUp = SDL_GetTicks64() + kFullScreenAnswerMs;
+  for (;;) {
+    const WindowRect area = CurrentRect();
+    if (area.left <= display.x && area.top <= display.y && area.right >= display.x + display.w &&
+        area.bottom >= display.y + display.h)
+      return true;
+    if (!answerComes || SDL_GetTicks64() >= giveUp) return false;
+    SDL_Delay(kFullScreenPollMs);
+  }
 }
 
 WindowRect SdlWindow::CurrentRect() {
   WindowRect rect;
-  if (!window_) return rect;
+  if (!window_ || X11ClientArea(window_, &rect)) return rect;
   int w = 0, h = 0;
   SDL_GetWindowPosition(window_, &rect.left, &rect.top);
   SDL_GetWindowSize(window_, &w, &h);

@@ -1,5 +1,6 @@
 // The engine window over SDL2. Full screen covers the desktop (the back buffer is logical and is
-// presented letterboxed); windowed mode places the client area at the engine's rectangle. With a
+// presented letterboxed); windowed mode places the client area at the engine's rectangle. Sizes
+// and places are the ones the X server reports, where there is one. With a
 // host window (an X11 window id) the engine's window is a child filling the host's corner.
 #pragma once
 
@@ -27,7 +28,7 @@ class SdlWindow final : public Window {
   void* Handle() override { return window_; }
   void SetTitle(const char* title) override;
   bool SetIcon(const char* path) override;
-  void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
+  bool ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override;
   void Minimize() override;
   void DesktopSize(int* width, int* height) override;
@@ -49,7 +50,13 @@ class SdlWindow final : public Window {
  private:
   bool StartVideo();
   bool CreateEmbedded(const WindowDesc& desc, std::string* error);
+  // Fits the mouse to the client area the window really has.
   void UpdateMapping();
+  // Whether the window covers its display, once the window manager had its say.
+  bool CoversDisplay();
+
+  static constexpr Uint64 kFullScreenAnswerMs = 2000;
+  static constexpr Uint32 kFullScreenPollMs = 5;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<X11ChildWindow> child_;  // the embedded window SDL wraps, if any

@@ -39,8 +39,11 @@ class Window {
   // Loads the icon image at that path (through the path resolver); false, with the icon left as it
   // is, when no image could be read there.
   virtual bool SetIcon(const char* path) = 0;
-  // Places the window for the mode: windowed at the rectangle, or covering the desktop.
-  virtual void ApplyMode(bool windowed, const WindowRect& windowedRect) = 0;
+  // Places the window for the mode: windowed at the rectangle, or covering the desktop. Returns
+  // whether the window is windowed now: a desktop may refuse full screen, and the window is then
+  // put at the rectangle.
+  virtual bool ApplyMode(bool windowed, const WindowRect& windowedRect) = 0;
+  // Where the client area really is.
   virtual WindowRect CurrentRect() = 0;
   // Leaves the desktop to the other programs (iconified); a window embedded in a host stays as it is.
   virtual void Minimize() = 0;

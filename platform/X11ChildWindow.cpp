@@ -3,28 +3,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "platform/X11Errors.h"
+
 namespace platform {
 
 namespace {
-
-bool g_xError = false;
-
-int NoteError(Display*, XErrorEvent*) {
-  g_xError = true;
-  return 0;
-}
-
-// Runs a request with X errors caught instead of ending the process (Xlib's default).
-template <typename Request>
-bool WithoutXErrors(Display* display, Request request) {
-  XSync(display, False);
-  g_xError = false;
-  auto previous = XSetErrorHandler(NoteError);
-  const bool done = request();
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return done && !g_xError;
-}
 
 // The connection SDL reads for that window.
 Display* SdlDisplay(SDL_Window* wrapper) {

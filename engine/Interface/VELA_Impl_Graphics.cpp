@@ -38,6 +38,8 @@ bool VELA_Impl::InitGraphics() {
     if (!windowed_) return false;
   }
   fullScreenParams_ = {screenWidth_, screenHeight_, fullScreenFormat, false, vsync, zBuffer_};
+  // The back buffer is made for the mode the window gets.
+  AdjustWindow();
   screenBpp_ = velaColorDepth(CurrentParams().format);
 
   if (!device.CreateDevice(CurrentParams())) {
@@ -45,7 +47,6 @@ bool VELA_Impl::InitGraphics() {
     return false;
   }
   deviceReady_ = true;
-  AdjustWindow();
   System_WriteLog("Mode: %d x %d x %s\n", screenWidth_, screenHeight_, velaFormatName(fullScreenFormat));
 
   textures_.Attach(&device);

@@ -193,12 +193,14 @@ void VELA_Impl::SwitchWindowed(bool windowed) {
     return;
   if (!windowed) windowedRect_ = services_.window->CurrentRect();
   windowed_ = windowed;
+  AdjustWindow();
+  if (windowed_ != windowed) return;  // full screen was refused: the window is as it was
   screenBpp_ = velaColorDepth(CurrentParams().format);
   RestoreGraphics();
-  AdjustWindow();
 }
 
-void VELA_Impl::AdjustWindow() { services_.window->ApplyMode(windowed_, windowedRect_); }
+// The desktop may refuse full screen: the mode is then the one the window really has.
+void VELA_Impl::AdjustWindow() { windowed_ = services_.window->ApplyMode(windowed_, windowedRect_); }
 
 bool VELA_Impl::KeyboardHook() {
   if (!active_ || windowed_) return false;

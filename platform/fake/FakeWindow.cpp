@@ -17,10 +17,11 @@ void FakeWindow::Destroy() {
   queue_.clear();
 }
 
-void FakeWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
+bool FakeWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
   ++applyCount_;
-  windowed_ = windowed;
-  rect_ = windowed ? windowedRect : WindowRect{0, 0, desktopWidth, desktopHeight};
+  windowed_ = windowed || refuseFullScreen;
+  rect_ = windowed_ ? windowedRect : WindowRect{0, 0, desktopWidth, desktopHeight};
+  return windowed_;
 }
 
 bool FakeWindow::PollMessage(WindowMessage* message) {

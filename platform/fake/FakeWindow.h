@@ -21,7 +21,7 @@ class FakeWindow final : public Window {
     icon_ = path ? path : "";
     return true;
   }
-  void ApplyMode(bool windowed, const WindowRect& windowedRect) override;
+  bool ApplyMode(bool windowed, const WindowRect& windowedRect) override;
   WindowRect CurrentRect() override { return rect_; }
   void Minimize() override {}
   void DesktopSize(int* width, int* height) override {
@@ -65,6 +65,8 @@ class FakeWindow final : public Window {
   size_t Pending() const { return queue_.size(); }
 
   bool failCreate = false;
+  // A desktop that keeps the window as it is when asked for full screen.
+  bool refuseFullScreen = false;
   int desktopWidth = 1920;
   int desktopHeight = 1080;
   int cursorX = 0;

@@ -170,4 +170,25 @@ TEST_F(StatesTest, WindowedStateBeforeTheDeviceIsStoredAndAfterItSwitchesTheWind
   EXPECT_EQ(applied + 1, window->ApplyCount()) << "no change, no switch";
 }
 
+// Full screen asked for at the start and later: a desktop that refuses it leaves a window, and the
+// engine says so and makes its back buffer for it; once full screen is granted both follow.
+TEST_F(StatesTest, WindowedStateIsWhatTheDesktopGrants) {
+  window->refuseFullScreen = true;
+  vela->State_SetBool(velaBool_Windowed, false);
+  Initiate();
+  EXPECT_TRUE(window->Windowed());
+  EXPECT_TRUE(vela->State_GetBool(velaBool_Windowed));
+  EXPECT_TRUE(graphics->params.windowed);
+
+  vela->State_SetBool(velaBool_Windowed, false);
+  EXPECT_TRUE(vela->State_GetBool(velaBool_Windowed));
+  EXPECT_TRUE(graphics->params.windowed);
+
+  window->refuseFullScreen = false;
+  vela->State_SetBool(velaBool_Windowed, false);
+  EXPECT_FALSE(window->Windowed());
+  EXPECT_FALSE(vela->State_GetBool(velaBool_Windowed));
+  EXPECT_FALSE(graphics->params.windowed);
+}
+
 }  // namespace

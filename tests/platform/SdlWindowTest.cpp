@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "FullScreenManager.h"
 #include "PinLibraries.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
@@ -119,6 +121,79 @@ TEST(SdlWindow, MinimizingAsksTheWindowManagerAndTheWindowHearsItWasDone) {
   EXPECT_TRUE(minimized);
   EXPECT_FALSE(desktop.GeometryOf(id).viewable);
   window.Destroy();
+}
+
+// Full screen asked of a 1280x1024 desktop without a window manager, where the window stays as it
+// was, and of one whose manager grants it: the mode says what the window got, and the pointer
+// over the window is mapped through the window's real size.
+TEST(SdlWindow, FullScreenIsWhatTheDesktopGrantsAndTheMouseFollowsTheRealWindow) {
+  struct Case {
+    bool manager;
+    bool windowed;
+    platform::WindowRect area;
+    int windowX, windowY;  // the pointer in the window
+    int logicalX, logicalY;
+  };
+  const Case cases[] = {
+      {false, true, {128, 128, 1152, 896}, 100, 200, 100, 200},
+      {true, false, {0, 0, 1280, 1024}, 640, 512, 512, 384},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manager ? "window manager" : "no window manager");
+    testsupport::XvfbScreen screen(1280, 1024);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    testsupport::ScopedEnv env;
+    env.Set("DISPLAY", screen.Display().c_str());
+    env.Set("SDL_VIDEODRIVER", "x11");
+    testsupport::X11Desktop user;
+    ASSERT_TRUE(user.Connected());
+    std::unique_ptr<testsupport::FullScreenManager> manager;
+    if (c.manager) {
+      manager = std::make_unique<testsupport::FullScreenManager>();
+      ASSERT_TRUE(manager->Running());
+    }
+
+    platform::SdlWindow window;
+    platform::WindowDesc desc;
+    desc.width = 1024;
+    desc.height = 768;
+    desc.windowed = false;
+    desc.windowedRect = {128, 128, 1152, 896};
+    std::string error;
+    ASSERT_TRUE(window.Create(desc, &error)) << SDL_GetError();
+    testsupport::PinLoadedLibraries();
+    EXPECT_EQ(c.windowed, window.ApplyMode(false, desc.windowedRect));
+    const platform::WindowRect area = window.CurrentRect();
+    EXPECT_EQ(c.area.left, area.left);
+    EXPECT_EQ(c.area.top, area.top);
+    EXPECT_EQ(c.area.right, area.right);
+    EXPECT_EQ(c.area.bottom, area.bottom);
+
+    const unsigned long id = testsupport::X11Desktop::WindowOf(static_cast<SDL_Window*>(window.Handle()));
+    const testsupport::X11Geometry geometry = user.GeometryOf(id);
+    EXPECT_EQ(c.area.right - c.area.left, geometry.width);
+    EXPECT_EQ(c.area.bottom - c.area.top, geometry.height);
+    // The messages up to the one that brings the pointer where it was put.
+    user.WarpPointer(id, c.windowX, c.windowY);
+    platform::WindowMessage message, move;
+    bool arrived = false;
+    for (int wait = 0; wait < 1000 && !arrived; ++wait) {
+      while (window.PollMessage(&message))
+        if (message.type == platform::WindowMessageType::MouseMove) move = message;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      arrived = move.type == platform::WindowMessageType::MouseMove && x == c.windowX && y == c.windowY;
+      if (!arrived) SDL_Delay(2);
+    }
+    ASSERT_TRUE(arrived) << "the pointer's move did not arrive";
+    EXPECT_EQ(c.logicalX, move.x);
+    EXPECT_EQ(c.logicalY, move.y);
+    int x = 0, y = 0;
+    EXPECT_TRUE(window.CursorPosition(&x, &y));
+    EXPECT_EQ(c.logicalX, x);
+    EXPECT_EQ(c.logicalY, y);
+    window.Destroy();
+  }
 }
 
 }  // namespace

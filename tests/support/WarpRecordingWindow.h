@@ -31,7 +31,9 @@ class WarpRecordingWindow final : public platform::Window {
   void* Handle() override { return window_->Handle(); }
   void SetTitle(const char* title) override { window_->SetTitle(title); }
   bool SetIcon(const char* path) override { return window_->SetIcon(path); }
-  void ApplyMode(bool windowed, const platform::WindowRect& rect) override { window_->ApplyMode(windowed, rect); }
+  bool ApplyMode(bool windowed, const platform::WindowRect& rect) override {
+    return window_->ApplyMode(windowed, rect);
+  }
   platform::WindowRect CurrentRect() override { return window_->CurrentRect(); }
   void Minimize() override { window_->Minimize(); }
   void DesktopSize(int* width, int* height) override { window_->DesktopSize(width, height); }

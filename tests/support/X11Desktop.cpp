@@ -10,6 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace testsupport {
@@ -30,12 +33,40 @@ _XDisplay* OpenDisplay() {
   }
 }
 
+// Connections whose errors are expected: a window listed or asking something a moment ago may be
+// gone by the time it is read or answered. Errors on other connections go to the handler that was
+// there before (Xlib's own ends the process).
+std::mutex g_expectingMutex;
+std::set<Display*> g_expecting;
+XErrorHandler g_beforeExpecting = nullptr;
+
+int IgnoreExpectedErrors(Display* display, XErrorEvent* error) {
+  {
+    std::lock_guard<std::mutex> lock(g_expectingMutex);
+    if (g_expecting.count(display)) return 0;
+  }
+  return g_beforeExpecting ? g_beforeExpecting(display, error) : 0;
+}
+
+// From now until the connection closes.
+void ExpectErrors(Display* display) {
+  // Installed once for the process; the video library, started later, chains to it.
+  static const bool installed = (g_beforeExpecting = XSetErrorHandler(IgnoreExpectedErrors), true);
+  (void)installed;
+  std::lock_guard<std::mutex> lock(g_expectingMutex);
+  g_expecting.insert(display);
+}
+
 }  // namespace
 
 X11Desktop::X11Desktop() : display_(OpenDisplay()) {}
 
 X11Desktop::~X11Desktop() {
   if (!display_) return;
+  {
+    std::lock_guard<std::mutex> lock(g_expectingMutex);
+    g_expecting.erase(display_);
+  }
   if (host_) XDestroyWindow(display_, host_);
   XCloseDisplay(display_);
 }
@@ -80,6 +111,54 @@ X11Geometry X11Desktop::GeometryOf(unsigned long window) {
   return geometry;
 }
 
+unsigned long X11Desktop::FindWindowTitled(const char* title) {
+  ExpectErrors(display_);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  unsigned long found = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display_, children[i], &name) && name) {
+      if (std::string(name) == title) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+namespace {
+
+// A channel of a pixel scaled to 0..255, whatever bits the visual gives it.
+uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  const int shift = __builtin_ctzl(mask);
+  return uint32_t(((pixel & mask) >> shift) * 255 / (mask >> shift));
+}
+
+}  // namespace
+
+std::vector<uint32_t> X11Desktop::ReadPixels(unsigned long window) {
+  std::vector<uint32_t> pixels;
+  const X11Geometry geometry = GeometryOf(window);
+  ExpectErrors(display_);
+  // Only a window on the screen has pixels to read.
+  if (!geometry.viewable || geometry.width <= 0 || geometry.height <= 0) return pixels;
+  XImage* image = XGetImage(display_, window, 0, 0, unsigned(geometry.width), unsigned(geometry.height), AllPlanes,
+                            ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(size_t(geometry.width) * size_t(geometry.height));
+  for (int y = 0; y < geometry.height; ++y)
+    for (int x = 0; x < geometry.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      pixels.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
+                       Channel(pixel, image->blue_mask));
+    }
+  XDestroyImage(image);
+  return pixels;
+}
+
 void X11Desktop::WarpPointer(unsigned long window, int x, int y) {
   XWarpPointer(display_, None, window, 0, 0, 0, 0, x, y);
   XSync(display_, False);
@@ -113,6 +192,13 @@ void X11Desktop::SendKeyPress(unsigned long window, char letter) {
 
 void X11Desktop::PressButton(unsigned int button, bool down) {
   XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
+void X11Desktop::TypeKey(const char* name) {
+  const KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(name));
+  XTestFakeKeyEvent(display_, key, True, CurrentTime);
+  XTestFakeKeyEvent(display_, key, False, CurrentTime);
   XSync(display_, False);
 }
 
@@ -240,6 +326,85 @@ bool X11Desktop::IconifyOnRequest(unsigned long window, int timeoutMs) {
     usleep(kPollMs * 1000);
   }
   return false;
+}
+
+void X11Desktop::OfferFullScreen() {
+  ExpectErrors(display_);
+  const Window root = DefaultRootWindow(display_);
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  // The manager's own window names itself, and the root names it and what it supports.
+  const Window own = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+  XChangeProperty(display_, own, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&own),
+                  1);
+  XChangeProperty(display_, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&own),
+                  1);
+  const Atom states[] = {XInternAtom(display_, "_NET_WM_STATE", False),
+                         XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False)};
+  XChangeProperty(display_, root, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states), 2);
+  XSync(display_, False);
+}
+
+void X11Desktop::GrantFullScreen(const std::atomic<bool>& givenUp) {
+  const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+  const int screen = DefaultScreen(display_);
+  std::map<Window, X11Geometry> windowed;  // where each full-screen window was before
+  auto setFullScreen = [&](Window window, bool on) {
+    if (on == (windowed.count(window) != 0)) return;
+    if (on) {
+      windowed[window] = GeometryOf(window);
+      XMoveResizeWindow(display_, window, 0, 0, unsigned(DisplayWidth(display_, screen)),
+                        unsigned(DisplayHeight(display_, screen)));
+      XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    } else {
+      const X11Geometry before = windowed[window];
+      windowed.erase(window);
+      XMoveResizeWindow(display_, window, before.x, before.y, unsigned(before.width), unsigned(before.height));
+      XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+    }
+  };
+  // A window may ask for full screen before it is mapped, in its state property.
+  auto asksFullScreen = [&](Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool asks = false;
+    if (XGetWindowProperty(display_, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left, &data) ==
+            Success &&
+        data && type == XA_ATOM && format == 32)
+      for (unsigned long i = 0; i < count; ++i) asks |= reinterpret_cast<const Atom*>(data)[i] == fullScreen;
+    if (data) XFree(data);
+    return asks;
+  };
+
+  constexpr int kPollMs = 1;
+  while (!givenUp) {
+    while (XPending(display_)) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == MapRequest) {
+        if (asksFullScreen(event.xmaprequest.window)) setFullScreen(event.xmaprequest.window, true);
+        XMapWindow(display_, event.xmaprequest.window);
+      } else if (event.type == ConfigureRequest && !windowed.count(event.xconfigurerequest.window)) {
+        const XConfigureRequestEvent& request = event.xconfigurerequest;
+        XWindowChanges changes{request.x, request.y, request.width, request.height, request.border_width,
+                               request.above, request.detail};
+        XConfigureWindow(display_, request.window, unsigned(request.value_mask), &changes);
+      } else if (event.type == ClientMessage && event.xclient.message_type == state &&
+                 (Atom(event.xclient.data.l[1]) == fullScreen || Atom(event.xclient.data.l[2]) == fullScreen)) {
+        // 0 removes the state, 1 adds it, 2 toggles it.
+        const long action = event.xclient.data.l[0];
+        const Window window = event.xclient.window;
+        setFullScreen(window, action == 1 || (action == 2 && !windowed.count(window)));
+      }
+      XSync(display_, False);
+    }
+    usleep(kPollMs * 1000);
+  }
+  XSync(display_, False);
 }
 
 }  // namespace testsupport

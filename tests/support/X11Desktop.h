@@ -7,6 +7,8 @@
 #include <SDL_video.h>
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 struct _XDisplay;
 
@@ -38,6 +40,14 @@ class X11Desktop {
   unsigned long ParentOf(unsigned long window);
   X11Geometry GeometryOf(unsigned long window);
 
+  // The top-level window with that title, or 0 while there is none. From the first call on, X
+  // errors on this connection are ignored (windows come and go while they are listed); the same
+  // holds for ReadPixels.
+  unsigned long FindWindowTitled(const char* title);
+  // What the window shows on the screen, read from the X server: 0xRRGGBB row by row from the top,
+  // at the window's size; empty while it is not on the screen.
+  std::vector<uint32_t> ReadPixels(unsigned long window);
+
   void WarpPointer(unsigned long window, int x, int y);
   void Focus(unsigned long window);
   // A key event sent to the window, as another client sends it.
@@ -45,6 +55,9 @@ class X11Desktop {
   // A mouse button (1 left, 3 right) pressed or released wherever the pointer is, as the mouse
   // itself does it.
   void PressButton(unsigned int button, bool down);
+  // A key (an X key name such as "a" or "Return") pressed and let go wherever the keyboard's focus
+  // is, as the keyboard itself does it.
+  void TypeKey(const char* name);
   // The window manager's message for a click on the close button.
   void SendCloseRequest(unsigned long window);
   // Waits for a top-level window with that title and asks it to close, as a user clicking its
@@ -56,6 +69,13 @@ class X11Desktop {
   // As a window manager: waits for that window to ask to be iconified and does it (unmaps it).
   // False when no request came within the time.
   bool IconifyOnRequest(unsigned long window, int timeoutMs);
+  // After ManageWindows: says on the root window, as the desktop standard has it, that a window
+  // manager runs that makes windows full screen. From then on X errors on this connection are
+  // ignored (a window that asked something may be gone by the answer).
+  void OfferFullScreen();
+  // After OfferFullScreen, as that window manager: maps, places and makes full screen or windowed
+  // whatever windows ask, until the caller gives up. Only this thread uses the connection then.
+  void GrantFullScreen(const std::atomic<bool>& givenUp);
 
  private:
   unsigned long TopLevelTitled(const char* title);
