@@ -57,7 +57,8 @@ Tamberin::CCheckedHandle<velaAnimation> GetAnimation(Text name) {
   OrrinFramework::CEngine* engine = OrrinFramework::GetEngine();
   velaResourceCatalog* catalog = engine ? engine->GetResourceCatalog() : nullptr;
   // Watched, not held: the script's reference keeps nothing from being freed.
-  const std::shared_ptr<velaAnimation> animation = catalog ? catalog->ShareAnimation(name.c_str()) : nullptr;
+  const std::shared_ptr<velaAnimation> animation =
+      catalog && Tamberin::IsEngineName(name) ? catalog->ShareAnimation(name.c_str()) : nullptr;
   return Tamberin::CCheckedHandle<velaAnimation>(animation.get(), animation);
 }
 

@@ -156,6 +156,8 @@ TEST_F(ScriptApiTest, APurgeLeavesWhatIsHeldAndAScriptsReferenceFailsOnceItsAnim
   }
   EXPECT_EQ(app->GetCustomCursor()->animation.get(), catalog->FetchAnimation("CursorDefault"));
   EXPECT_EQ("nil", Lua("result = tostring(GetAnimation('none'))"));
+  // A name is looked up whole: one cut at a zero byte names nothing.
+  EXPECT_EQ("nil", Lua("result = tostring(GetAnimation('CursorDefault\\0x'))"));
 }
 
 TEST_F(ScriptApiTest, ScriptMisuseBecomesLuaErrors) {
