@@ -111,23 +111,6 @@ X11Geometry X11Desktop::GeometryOf(unsigned long window) {
   return geometry;
 }
 
-unsigned long X11Desktop::FindWindowTitled(const char* title) {
-  ExpectErrors(display_);
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  unsigned long found = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display_, children[i], &name) && name) {
-      if (std::string(name) == title) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children) XFree(children);
-  return found;
-}
-
 namespace {
 
 // A channel of a pixel scaled to 0..255, whatever bits the visual gives it.
@@ -195,13 +178,6 @@ void X11Desktop::PressButton(unsigned int button, bool down) {
   XSync(display_, False);
 }
 
-void X11Desktop::TypeKey(const char* name) {
-  const KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(name));
-  XTestFakeKeyEvent(display_, key, True, CurrentTime);
-  XTestFakeKeyEvent(display_, key, False, CurrentTime);
-  XSync(display_, False);
-}
-
 void X11Desktop::SendCloseRequest(unsigned long window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -212,29 +188,9 @@ void X11Desktop::SendCloseRequest(unsigned long window) {
   Send(display_, window, event, NoEventMask);
 }
 
-namespace {
-
-// The connection whose errors are expected: a window listed a moment ago may be gone when its
-// title is read. Errors on other connections go to the handler that was there before (Xlib's own
-// ends the process).
-std::atomic<Display*> g_listing{nullptr};
-XErrorHandler g_previousHandler = nullptr;
-
-int IgnoreWindowsThatWent(Display* display, XErrorEvent* error) {
-  if (display == g_listing.load()) return 0;
-  return g_previousHandler ? g_previousHandler(display, error) : 0;
-}
-
-}  // namespace
-
 bool X11Desktop::CloseWindowTitled(const char* title, const std::atomic<bool>& givenUp) {
-  // Installed once for the process: another program part (the video library) may chain to it.
-  static const bool installed = (g_previousHandler = XSetErrorHandler(IgnoreWindowsThatWent), true);
-  (void)installed;
-  g_listing = display_;
   const bool closed = FindAndClose(title, givenUp);
   XSync(display_, False);
-  g_listing = nullptr;
   return closed;
 }
 
@@ -258,7 +214,8 @@ std::string TitleOf(Display* display, Window window) {
 
 }  // namespace
 
-unsigned long X11Desktop::TopLevelTitled(const char* title) {
+unsigned long X11Desktop::FindWindowTitled(const char* title) {
+  ExpectErrors(display_);
   Window root = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
   unsigned long found = 0;
@@ -277,7 +234,7 @@ bool X11Desktop::FindAndClose(const char* title, const std::atomic<bool>& givenU
   constexpr int kResendPolls = 20;
   bool seen = false;
   for (int poll = 0; !givenUp; ++poll) {
-    const unsigned long window = TopLevelTitled(title);
+    const unsigned long window = FindWindowTitled(title);
     if (window && (!seen || poll % kResendPolls == 0)) SendCloseRequest(window);
     if (!window && seen) return true;
     seen |= window != 0;

@@ -55,13 +55,11 @@ class X11Desktop {
   // A mouse button (1 left, 3 right) pressed or released wherever the pointer is, as the mouse
   // itself does it.
   void PressButton(unsigned int button, bool down);
-  // A key (an X key name such as "a" or "Return") pressed and let go wherever the keyboard's focus
-  // is, as the keyboard itself does it.
-  void TypeKey(const char* name);
   // The window manager's message for a click on the close button.
   void SendCloseRequest(unsigned long window);
   // Waits for a top-level window with that title and asks it to close, as a user clicking its
-  // close button, until it is gone; false when none appeared before the caller gave up.
+  // close button, until it is gone; false when none appeared before the caller gave up. X errors
+  // are then ignored as after FindWindowTitled.
   bool CloseWindowTitled(const char* title, const std::atomic<bool>& givenUp);
 
   // Takes the window manager's part: false when another client has it already.
@@ -78,7 +76,6 @@ class X11Desktop {
   void GrantFullScreen(const std::atomic<bool>& givenUp);
 
  private:
-  unsigned long TopLevelTitled(const char* title);
   bool FindAndClose(const char* title, const std::atomic<bool>& givenUp);
 
   _XDisplay* display_ = nullptr;
