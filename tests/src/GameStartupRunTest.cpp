@@ -157,14 +157,18 @@ class OwnStartupScript {
   testsupport::TempFolder folder_;
 };
 
+// The committed start-up script with more of the test's own after it.
+std::string StartupScriptWith(const std::string& more) {
+  return testsupport::ReadBytes(GameRunOptions::ContentRoot() + "/data/Scripts/GameInit.lua") + "\n" + more;
+}
+
 TEST(GameStartupRun, FailingStartupScriptsAreReportedOnceEachAndTheGameGoesOn) {
   OwnStartupScript content;
-  std::ofstream(content.Root() + "data/Scripts/GameInit.lua")
-      << testsupport::ReadBytes(GameRunOptions::ContentRoot() + "/data/Scripts/GameInit.lua") << "\n"
-      << "function InitFonts() error('no fonts today') end\n"
-      << "function AreCheatsEnabled() error('no cheats today') end\n"
-      << "local start = StartApplication\n"
-      << "function StartApplication() start(); Log('cheats ' .. tostring(GM:AreCheatsEnabled())); APP:Exit() end\n";
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
+      "function InitFonts() error('no fonts today') end\n"
+      "function AreCheatsEnabled() error('no cheats today') end\n"
+      "local start = StartApplication\n"
+      "function StartApplication() start(); Log('cheats ' .. tostring(GM:AreCheatsEnabled())); APP:Exit() end\n");
   GameRun run;
   GameRunOptions options;
   options.contentRoot = content.Root();
@@ -179,11 +183,6 @@ TEST(GameStartupRun, FailingStartupScriptsAreReportedOnceEachAndTheGameGoesOn) {
   EXPECT_EQ(1, count("no cheats today")) << run.LogText();
   EXPECT_EQ(2u, errors.size()) << run.LogText();
   ExpectInOrder(run.LastRunEntries(), {"Info: Lua: PreloadSounds", "Info: Lua: StartApplication", "Info: Lua: cheats false"});
-}
-
-// The committed start-up script with more of the test's own after it.
-std::string StartupScriptWith(const std::string& more) {
-  return testsupport::ReadBytes(GameRunOptions::ContentRoot() + "/data/Scripts/GameInit.lua") + "\n" + more;
 }
 
 // A guard on the globals that lets through only what the scripts declared: the program's entries
