@@ -20,6 +20,11 @@ constexpr size_t kQueueBytes = size_t(64) << 20;
 // The sound must lead by more than this before the video jumps to it.
 constexpr float kSoundLead = 0.05f;
 
+// A border of one texel round the picture keeps filtering at the sprite's edges from reaching the
+// opposite edge through wrapping texture coordinates. The texture stays within the largest frame a
+// movie may have, a size devices commonly top out at, so a side that fills it goes without.
+int Border(int side) { return side + 2 <= platform::TheoraReader::kMaxFrameSide ? 1 : 0; }
+
 }  // namespace
 
 CMovieEntity::CMovieEntity() = default;
@@ -162,27 +167,33 @@ void CMovieEntity::ShowFrame(const Frame& frame) {
   const platform::TheoraPicture& picture = reader_->Picture();
   const size_t pitch = size_t(vela->Texture_Width(texture_, false));
   const size_t width = size_t(picture.width), height = size_t(picture.height);
-  platform::ConvertPicture(frame.pixels.data(), picture.width, picture.height, pixels + pitch + 1, int(pitch));
+  const size_t borderX = size_t(Border(picture.width)), borderY = size_t(Border(picture.height));
+  uint32_t* corner = pixels + borderY * pitch + borderX;
+  platform::ConvertPicture(frame.pixels.data(), picture.width, picture.height, corner, int(pitch));
   // The border repeats the picture's edges.
-  for (size_t row = 1; row <= height; ++row) {
-    uint32_t* line = pixels + row * pitch;
-    line[0] = line[1];
-    line[width + 1] = line[width];
+  if (borderX) {
+    for (size_t row = 0; row < height; ++row) {
+      uint32_t* line = corner + row * pitch;
+      line[-1] = line[0];
+      line[width] = line[width - 1];
+    }
   }
-  std::copy_n(pixels + pitch, width + 2, pixels);
-  std::copy_n(pixels + height * pitch, width + 2, pixels + (height + 1) * pitch);
+  if (borderY) {
+    std::copy_n(corner - borderX, width + 2 * borderX, corner - pitch - borderX);
+    std::copy_n(corner + (height - 1) * pitch - borderX, width + 2 * borderX, corner + height * pitch - borderX);
+  }
   vela->Texture_UnlockPixels(texture_);
 }
 
 void CMovieEntity::CreatePicture() {
   VELA* vela = Vela();
   if (texture_) vela->Texture_Delete(texture_);
-  // The picture alone: the coded frame around it holds padding, never meant to be seen. A border
-  // of one texel round it keeps filtering at the sprite's edges from reaching the opposite edge
-  // through wrapping texture coordinates.
+  // The picture alone, with its border: the coded frame around it holds padding, never meant to be
+  // seen.
   const int width = reader_->Picture().width;
   const int height = reader_->Picture().height;
-  texture_ = vela->Texture_New(width + 2, height + 2);
+  const int borderX = Border(width), borderY = Border(height);
+  texture_ = vela->Texture_New(width + 2 * borderX, height + 2 * borderY);
   sprite_.reset();
   // Without a texture the sprite would draw a white box.
   if (!texture_) return;
@@ -192,7 +203,7 @@ void CMovieEntity::CreatePicture() {
                 0xFF000000u);
     vela->Texture_UnlockPixels(texture_);
   }
-  sprite_ = std::make_unique<velaSprite>(texture_, 1.0f, 1.0f, float(width), float(height));
+  sprite_ = std::make_unique<velaSprite>(texture_, float(borderX), float(borderY), float(width), float(height));
   sprite_->SetHotSpot(float(width / 2), float(height / 2));
 }
 

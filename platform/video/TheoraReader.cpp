@@ -14,15 +14,15 @@ namespace platform {
 namespace {
 
 constexpr long kReadSize = 8192;
-// The decoder's own buffers grow with the frame.
-constexpr uint32_t kMaxFrameSide = 4096;
 
 bool Acceptable(const th_info& info) {
+  // The decoder's own buffers grow with the frame.
+  constexpr uint32_t maxSide = TheoraReader::kMaxFrameSide;
   const bool knownFormat = info.pixel_fmt == TH_PF_420 || info.pixel_fmt == TH_PF_422 || info.pixel_fmt == TH_PF_444;
   // Slower than a frame in ten seconds is no movie: the clock would not show its frames.
   const bool usableRate = info.fps_numerator != 0 && uint64_t(info.fps_numerator) * 10 >= info.fps_denominator;
   return knownFormat && usableRate && info.fps_denominator != 0 && info.pic_width != 0 &&
-         info.pic_height != 0 && info.frame_width <= kMaxFrameSide && info.frame_height <= kMaxFrameSide &&
+         info.pic_height != 0 && info.frame_width <= maxSide && info.frame_height <= maxSide &&
          info.pic_x + info.pic_width <= info.frame_width && info.pic_y + info.pic_height <= info.frame_height;
 }
 

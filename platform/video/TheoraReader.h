@@ -24,6 +24,9 @@ struct TheoraPicture {
 
 class TheoraReader {
  public:
+  // The largest coded frame, either way.
+  static constexpr int kMaxFrameSide = 4096;
+
   enum class OpenResult { Opened, CantOpen, NoTheora };
   enum class Packet {
     Picture,    // a new picture
@@ -34,7 +37,7 @@ class TheoraReader {
 
   // Opens the file and reads the stream's headers. A stream with a reserved pixel format, a zero
   // frame-rate term, fewer frames than one in ten seconds, an empty picture or a frame larger
-  // than 4096 x 4096 counts as no stream. Only regular files are opened.
+  // than kMaxFrameSide either way counts as no stream. Only regular files are opened.
   static std::unique_ptr<TheoraReader> Open(const std::string& path, OpenResult* result);
   ~TheoraReader();
   TheoraReader(const TheoraReader&) = delete;

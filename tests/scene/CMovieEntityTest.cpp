@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <theora/codec.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "AudioFiles.h"
@@ -16,6 +19,7 @@
 #include "ProbeEntity.h"
 #include "SceneHarness.h"
 #include "platform/fake/FakeAudioDevice.h"
+#include "platform/fake/RecordingGraphicsDevice.h"
 
 namespace {
 
@@ -179,6 +183,74 @@ TEST_F(CMovieEntityTest, OnlyThePictureShowsAtAnyOffsetAndSubsamplingOnClearedBl
     EXPECT_TRUE(Looks(Argb(quarters[2]), Pixel(512 - c.width, 384 + halfHeight - 1))) << "bottom";
     EXPECT_TRUE(Looks(Argb(quarters[0]), Pixel(512 - halfWidth, 384 - c.height))) << "left";
     EXPECT_TRUE(Looks(Argb(quarters[1]), Pixel(512 + halfWidth - 1, 384 - c.height))) << "right";
+    movie->Destroy();
+    Frame(0.0f);
+  }
+}
+
+// A device whose textures go up to 4096 pixels a side, as many do; it records the textures and
+// what each draw reads.
+class CMovieEntityOn4096TexturesTest : public CMovieEntityTest {
+ protected:
+  CMovieEntityOn4096TexturesTest() : recording(std::make_shared<platform::RecordingGraphicsDevice>()) {
+    recording->caps.maxTextureSize = 4096;
+    graphics = recording;
+  }
+
+  std::shared_ptr<platform::RecordingGraphicsDevice> recording;
+};
+
+// A picture as wide or as high as the largest frame a movie may have still gets a texture, and the
+// sprite reads the whole picture from it, no more.
+TEST_F(CMovieEntityOn4096TexturesTest, PicturesUpToTheLargestFrameShowWhole) {
+  const Ycc quarters[4] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {210, 16, 146}};
+  struct Case {
+    const char* name;
+    int frameWidth, frameHeight, x, y, width, height;
+  };
+  const Case cases[] = {
+      {"4094 wide", 4096, 32, 2, 0, 4094, 32},
+      {"4096 wide", 4096, 32, 0, 0, 4096, 32},
+      {"4095 wide", 4096, 32, 1, 0, 4095, 32},
+      {"4096 high", 32, 4096, 0, 0, 32, 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MovieSpec spec =
+        testsupport::FramedPicture(c.frameWidth, c.frameHeight, c.x, c.y, c.width, c.height, TH_PF_420);
+    testsupport::MoviePicture picture;
+    for (int q = 0; q < 4; ++q) picture.quarters[q] = quarters[q];
+    spec.pictures = {testsupport::Solid({16, 128, 128}), picture, testsupport::Solid({16, 128, 128})};
+    const std::string path = folder / "wide.ogv";
+    ASSERT_TRUE(testsupport::WriteMovie(path, spec));
+    CMovieEntity* movie = Movie();
+    movie->PlayMovie(path, "");
+    recording->draws.clear();
+    Frame(0.15f);
+    ASSERT_TRUE(movie->IsPlaying());
+    ASSERT_EQ(1u, recording->draws.size()) << "the movie is drawn";
+    const platform::RecordingGraphicsDevice::Draw& draw = recording->draws[0];
+    ASSERT_EQ(size_t(4 * platform::kVertexBytes), draw.vertices.size());
+    const platform::RecordingGraphicsDevice::Texture& texture = recording->textures.at(draw.texture[0]);
+    const int textureWidth = texture.desc.width, textureHeight = texture.desc.height;
+    // The texels the quad's corners read: u and v follow x, y, z and the colour.
+    float u[2] = {1.0f, 0.0f}, v[2] = {1.0f, 0.0f};
+    for (int corner = 0; corner < 4; ++corner) {
+      float uv[2];
+      std::memcpy(uv, draw.vertices.data() + corner * platform::kVertexBytes + 16, sizeof(uv));
+      u[0] = std::min(u[0], uv[0]), u[1] = std::max(u[1], uv[0]);
+      v[0] = std::min(v[0], uv[1]), v[1] = std::max(v[1], uv[1]);
+    }
+    const auto texelEdge = [](float coordinate, int side) { return int(std::lround(coordinate * float(side))); };
+    const int left = texelEdge(u[0], textureWidth), right = texelEdge(u[1], textureWidth);
+    const int top = texelEdge(v[0], textureHeight), bottom = texelEdge(v[1], textureHeight);
+    EXPECT_EQ(c.width, right - left);
+    EXPECT_EQ(c.height, bottom - top);
+    const auto texel = [&](int x, int y) { return texture.pixels[size_t(y) * size_t(textureWidth) + size_t(x)]; };
+    EXPECT_TRUE(Looks(Argb(quarters[0]), texel(left, top)));
+    EXPECT_TRUE(Looks(Argb(quarters[1]), texel(right - 1, top)));
+    EXPECT_TRUE(Looks(Argb(quarters[2]), texel(left, bottom - 1)));
+    EXPECT_TRUE(Looks(Argb(quarters[3]), texel(right - 1, bottom - 1)));
     movie->Destroy();
     Frame(0.0f);
   }

@@ -41,6 +41,7 @@ void SceneHarness::SetUp() {
   // The engine object acquires this same singleton, already on services the harness can read.
   vela = static_cast<VELA_Impl*>(velaAcquire(VELA_VERSION));
   platform::Services services = platform::MakeDesktopServices();
+  if (graphics) services.graphics = graphics;
   device_ = services.graphics;
   window_ = std::make_shared<WarpRecordingWindow>(services.window);
   services.window = window_;

@@ -23,6 +23,7 @@
 #include "Tamberin/Core/App/CApplication.h"
 #include "Tamberin/Core/App/CEngine.h"
 #include "engine/Interface/VELA_Impl.h"
+#include "platform/GraphicsDevice.h"
 #include "scene/EntityManager.h"
 
 namespace testsupport {
@@ -67,6 +68,8 @@ class SceneHarness : public ::testing::Test {
   // Set in a fixture's constructor to run an application object (with its game-object factory)
   // in place of a bare engine object.
   bool asApplication = false;
+  // Set in a fixture's constructor to draw on this device in place of the desktop's.
+  std::shared_ptr<platform::GraphicsDevice> graphics;
   std::unique_ptr<OrrinFramework::CEngine> engine;
   VELA_Impl* vela = nullptr;
   TempFolder folder;
