@@ -50,6 +50,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
   clock_ = 0.0f;
   framesDecoded_ = 0;
   picturesThisPass_ = 0;
+  endsOnDuplicate_ = false;
   // A movie played again forgets the frame the last one ended on, which it would otherwise skip.
   lastShown_ = -1;
   FillQueue();
@@ -134,15 +135,25 @@ void CMovieEntity::FillQueue() {
         endReached_ = true;
         break;
       }
-      if (packet == platform::TheoraReader::Packet::Duplicate) ++framesDecoded_;
-      if (packet != platform::TheoraReader::Packet::Picture) continue;
+      if (packet == platform::TheoraReader::Packet::Rejected) continue;
+      endsOnDuplicate_ = packet == platform::TheoraReader::Packet::Duplicate;
+      if (endsOnDuplicate_) {
+        ++framesDecoded_;
+        continue;
+      }
       frame.number = framesDecoded_++;
       ++picturesThisPass_;
       queue_.push_back(std::move(frame));
     }
   }
   if (!endReached_ || !queue_.empty()) return;
-  if (repeat_ && picturesThisPass_ > 0) {
+  const bool again = repeat_ && picturesThisPass_ > 0;
+  // The next pass follows the file's last frame on time, so the file starts over as that frame
+  // comes due. Without one the movie ends then too, its last picture unseen; but duplicate frames
+  // that close the file hold the picture before them for their whole time first.
+  const int64_t lastDue = again || !endsOnDuplicate_ ? framesDecoded_ - 1 : framesDecoded_;
+  if (lastShown_ < lastDue) return;
+  if (again) {
     endReached_ = false;
     picturesThisPass_ = 0;
     reader_->Rewind();

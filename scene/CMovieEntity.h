@@ -50,7 +50,7 @@ class CMovieEntity : public CEntity {
 
   void OpenSound(const std::string& soundFile);
   // Decodes until the queue is full; at the end of the file starts over (with repeat) or ends the
-  // movie once the queue has been shown.
+  // movie once the queue has been shown and the file's last frame is due.
   void FillQueue();
   void ShowFrame(const Frame& frame);
   void CreatePicture();
@@ -75,6 +75,8 @@ class CMovieEntity : public CEntity {
   // Pictures decoded since the file was last started, so a file without any ends the movie
   // instead of starting over and over.
   int64_t picturesThisPass_ = 0;
+  // The last packet decoded repeated the picture before it.
+  bool endsOnDuplicate_ = false;
   int64_t lastShown_ = -1;
 };
 

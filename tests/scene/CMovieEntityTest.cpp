@@ -70,6 +70,21 @@ class CMovieEntityTest : public testsupport::SceneHarness {
   std::shared_ptr<platform::FakeAudioDevice> fakeAudio;
 };
 
+// Ten pictures at 15 per second, colour k % 8 for picture k, then a still of three seconds: 45
+// duplicate frames of the tenth picture.
+testsupport::MovieSpec StillAtTheEnd() {
+  testsupport::MovieSpec spec;
+  spec.fpsNumerator = 15;
+  for (size_t k = 0; k < 10; ++k) spec.pictures.push_back(testsupport::Solid(testsupport::Colours()[k % 8]));
+  spec.pictures.back().duplicates = 45;
+  return spec;
+}
+
+// Steps of a sixteenth of a second, which the clock adds up exactly: the frame due after step n is
+// 15 n / 16, whole.
+constexpr float kStillStep = 1.0f / 16.0f;
+int StillFrameDue(int step) { return 15 * step / 16; }
+
 // The colour movie made 24 frames long: colour k % 8 for frame k.
 testsupport::MovieSpec LongMovie() {
   testsupport::MovieSpec spec = testsupport::ColourMovie();
@@ -124,6 +139,50 @@ TEST_F(CMovieEntityTest, DuplicateFramesKeepTheLaterFramesOnTime) {
     }
     EXPECT_TRUE(Looks(Argb(testsupport::Colours()[size_t(shown[due])]), Centre())) << "frame " << due;
   }
+}
+
+TEST_F(CMovieEntityTest, DuplicateFramesAtTheEndHoldTheLastPictureForTheirTime) {
+  const std::string path = folder / "still.ogv";
+  ASSERT_TRUE(testsupport::WriteMovie(path, StillAtTheEnd()));
+  CMovieEntity* movie = Movie();
+  movie->PlayMovie(path, "");
+  // 55 frames: the tenth picture is due at 0.6 s and held until 55 / 15 s, about 3.67 s.
+  for (int step = 1; StillFrameDue(step) <= 55; ++step) {
+    Frame(kStillStep);
+    const int due = StillFrameDue(step);
+    SCOPED_TRACE("frame " + std::to_string(due));
+    if (due == 55) {
+      EXPECT_FALSE(movie->IsPlaying()) << "the still's time is over";
+      EXPECT_EQ(kBlack, Centre());
+    } else {
+      ASSERT_TRUE(movie->IsPlaying());
+      EXPECT_TRUE(Looks(due == 0 ? kBlack : Argb(testsupport::Colours()[size_t(std::min(due, 9) % 8)]), Centre()));
+    }
+  }
+}
+
+// Repeated, the file starts over (and its sound with it) only as the still's last frame comes due:
+// the next pass's first picture follows the still on time.
+TEST_F(CMovieEntityTest, WithRepeatTheStillAtTheEndIsHeldBeforeMovieAndSoundStartOver) {
+  const std::string path = folder / "still.ogv";
+  ASSERT_TRUE(testsupport::WriteMovie(path, StillAtTheEnd()));
+  platform::FakeAudioDevice& audio = FakeAudio();
+  CMovieEntity* movie = Movie();
+  movie->SetRepeat(true);
+  movie->PlayMovie(path, sound);
+  platform::FakeOutputStream& stream = *audio.Opened()[0];
+  stream.ClearCalls();
+  for (int step = 1; StillFrameDue(step) <= 60; ++step) {
+    Frame(kStillStep);
+    const int due = StillFrameDue(step);
+    SCOPED_TRACE("frame " + std::to_string(due));
+    ASSERT_TRUE(movie->IsPlaying());
+    const int picture = due < 55 ? std::min(due, 9) : due - 55;
+    EXPECT_TRUE(Looks(due == 0 ? kBlack : Argb(testsupport::Colours()[size_t(picture % 8)]), Centre()));
+    const bool restarted = !stream.Calls().empty();
+    ASSERT_EQ(due >= 54, restarted) << "the sound starts over with the last frame, not before";
+  }
+  EXPECT_EQ((std::vector<std::string>{"reset", "play"}), stream.Calls()) << "once";
 }
 
 // Only the picture shows, centred on the entity, wherever it sits in the coded frame and however
