@@ -71,7 +71,8 @@ class CGameState {
   // no later save overwrites it.
   bool Load(const std::string& path);
   // The whole file: the tags and states, and the Preferences blocks that the file held before,
-  // so that a crash before the preferences are saved again loses nothing.
+  // so that a crash before the preferences are saved again loses nothing. A file that held a
+  // checksum (a player's) gets one for what is written now, so it still reads as the player's.
   bool Save() { return Save(path_); }
   bool Save(const std::string& path) const;
   // The text Save writes.
@@ -82,7 +83,9 @@ class CGameState {
  private:
   using States = std::map<std::string, CGameStateRecord>;
 
-  static void CarryPreferencesOver(const std::string& path, XMLElement& data);
+  // Adds to the new document what the file at path holds beside the tags: its preferences, to
+  // data, and a checksum when it had one.
+  static void KeepFileForm(const std::string& path, XMLDocument& document, XMLElement& data);
   // Adds the Data element with the tags to the document's root and returns it.
   std::shared_ptr<XMLElement> Build(XMLDocument& document) const;
 

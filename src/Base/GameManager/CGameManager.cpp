@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
 #include <exception>
 
@@ -13,6 +12,7 @@
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/GlobalTexts.h"
+#include "Tamberin/Saving/XmlChecksum.h"
 #include "Tamberin/Saving/XmlEscape.h"
 #include "platform/Paths.h"
 #include "src/Base/GameManager/PlayerFileName.h"
@@ -28,8 +28,6 @@ constexpr char kProfiles[] = "Profiles";
 constexpr char kPlayer[] = "Player";
 constexpr char kCurrentPlayer[] = "CurrentPlayer";
 constexpr char kName[] = "Name";
-constexpr char kChecksum[] = "Checksum";
-constexpr char kValue[] = "Value";
 constexpr char kProfilesCorrupted[] = "profiles list corrupted";
 constexpr char kProfileCorrupted[] = "profile corrupted:";
 
@@ -92,25 +90,10 @@ std::string StateFileText(const SPlayer& player) {
   }
   XMLDocument withChecksum(PREF_DATA);
   if (withChecksum.Parse(text)) {
-    const auto root = withChecksum.GetRoot();
-    auto checksum = std::make_shared<XMLElement>(kChecksum);
-    for (const auto& child : root->GetElementList())
-      if (child->GetName() == PREF_DATA)
-        checksum->AddAttribute(kValue, std::to_string(CGameManager::ComputeElementChecksum(child)));
-    root->AddElementRef(checksum);
-    text = root->GetString("");
+    XmlChecksum::Seal(*withChecksum.GetRoot(), PREF_DATA);
+    text = withChecksum.GetRoot()->GetString("");
   }
   return text;
-}
-
-int TextChecksum(const std::string& text) {
-  // Kept in 32 bits as the sum wraps; only the upper bound is held.
-  uint32_t sum = 0;
-  for (const char c : text) {
-    sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
-    if (static_cast<int32_t>(sum) > CGameManager::kChecksumBound) sum -= CGameManager::kChecksumAmount;
-  }
-  return static_cast<int32_t>(sum);
 }
 
 // Damaged or unlisted user files are kept for a look, under a name no save will reuse; why says
@@ -284,7 +267,6 @@ bool CGameManager::SavePlayers() {
   XMLDocument document(kPlayers);
   const auto root = document.GetRoot();
   const auto profiles = AddChild(*root, kProfiles);
-  const auto checksum = AddChild(*root, kChecksum);
   if (currentPlayer_) profiles->AddAttribute(kCurrentPlayer, currentPlayer_->name);
   for (SPlayer* player : players_) {
     AddChild(*profiles, kPlayer)->AddAttribute(kName, player->name);
@@ -294,7 +276,7 @@ bool CGameManager::SavePlayers() {
     if (XMLDocument::FitsForReading(player->gameState.GetPath(), text.size()))
       UserFiles::Write(player->gameState.GetPath(), text);
   }
-  checksum->AddAttribute(kValue, std::to_string(ComputeElementChecksum(profiles)));
+  XmlChecksum::Seal(*root, kProfiles);
   const std::string text = root->GetString("");
   if (XMLDocument::FitsForReading(profilesFile_, text.size())) UserFiles::Write(profilesFile_, text);
   return true;
@@ -368,8 +350,8 @@ bool CGameManager::VerifyChecksum(const XMLDocument& document, const std::string
   const auto root = document.GetRoot();
   long long stored = -1;
   for (const auto& child : root->GetElementList()) {
-    if (child->GetName() != kChecksum) continue;
-    if (const auto value = child->FindAttribute(kValue)) {
+    if (child->GetName() != XmlChecksum::kElement) continue;
+    if (const auto value = child->FindAttribute(XmlChecksum::kAttribute)) {
       stored = std::strtoll(value->GetValue().c_str(), nullptr, 10);
       break;
     }
@@ -377,11 +359,11 @@ bool CGameManager::VerifyChecksum(const XMLDocument& document, const std::string
   const auto element = LastChild(*root, elementName);
   if (ComputeElementChecksum(element) == stored) return false;
   // A file saved while control characters were still written as references.
-  return !element || TextChecksum(WithControlReferences(element->GetString(""))) != stored;
+  return !element || XmlChecksum::OfText(WithControlReferences(element->GetString(""))) != stored;
 }
 
 int CGameManager::ComputeElementChecksum(const std::shared_ptr<XMLElement>& element) {
-  return element ? TextChecksum(element->GetString("")) : -1;
+  return XmlChecksum::OfElement(element);
 }
 
 CResourceManager::TexturePointer CGameManager::GetTexture(const std::string& name) {

@@ -21,16 +21,16 @@
 #include "Tamberin/Core/Timer/Timer.h"
 #include "Tamberin/Saving/SPlayer.h"
 #include "Tamberin/Saving/XMLDocument.h"
+#include "Tamberin/Saving/XmlChecksum.h"
 #include "gui/CScreenController.h"
 
 namespace Tamberin {
 
 class CGameManager final : public CScreenController {
  public:
-  // The element checksum: each character's code, taken as a signed byte, is added; whenever the
-  // sum passes the bound, the amount is taken off.
-  static constexpr int kChecksumBound = 0x10000;
-  static constexpr int kChecksumAmount = 0xF000;
+  // The element checksum's constants (see XmlChecksum).
+  static constexpr int kChecksumBound = XmlChecksum::kBound;
+  static constexpr int kChecksumAmount = XmlChecksum::kAmount;
 
   // The manager, made (and its init script run) by the first call.
   static CGameManager* GetInstance();
