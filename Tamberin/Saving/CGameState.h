@@ -65,6 +65,12 @@ class CGameState {
   void AssignStates(const CGameState& other) { tags_ = other.tags_; }
 
   const std::string& GetPath() const { return path_; }
+  // The file the state belongs to from now on (its player was renamed); nothing is read or
+  // written, and whatever kept the old file from being saved over stays with the old file.
+  void SetPath(const std::string& path) {
+    path_ = path;
+    keepFile_ = false;
+  }
   // Replaces every state by the file's. A missing file changes nothing. One that is there but
   // cannot be read changes nothing either and, when it is the stored file, is never saved over
   // (until a later load reads it); one that does not parse is renamed to path + ".bad" so that

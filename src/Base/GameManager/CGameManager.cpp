@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include "Tamberin/Core/App/CApplication.h"
 #include "Tamberin/Core/App/CEngine.h"
@@ -264,22 +265,33 @@ void CGameManager::ApplyDefaults() {
 }
 
 bool CGameManager::SavePlayers() {
+  SaveProfiles(nullptr);
+  return true;
+}
+
+bool CGameManager::SaveProfiles(const SPlayer* needed) {
   XMLDocument document(kPlayers);
   const auto root = document.GetRoot();
   const auto profiles = AddChild(*root, kProfiles);
   if (currentPlayer_) profiles->AddAttribute(kCurrentPlayer, currentPlayer_->name);
+  bool neededWritten = true;
   for (SPlayer* player : players_) {
     AddChild(*profiles, kPlayer)->AddAttribute(kName, player->name);
-    // A file too large to read back would cost the profile at the next start; the last one that
-    // fits stays.
-    const std::string text = StateFileText(*player);
-    if (XMLDocument::FitsForReading(player->gameState.GetPath(), text.size()))
-      UserFiles::Write(player->gameState.GetPath(), text);
+    const bool written = WriteStateFile(*player);
+    if (player == needed) neededWritten = written;
   }
+  if (!neededWritten) return false;
   XmlChecksum::Seal(*root, kProfiles);
   const std::string text = root->GetString("");
-  if (XMLDocument::FitsForReading(profilesFile_, text.size())) UserFiles::Write(profilesFile_, text);
-  return true;
+  return XMLDocument::FitsForReading(profilesFile_, text.size()) && UserFiles::Write(profilesFile_, text);
+}
+
+bool CGameManager::WriteStateFile(const SPlayer& player) {
+  // A file too large to read back would cost the profile at the next start; the last one that
+  // fits stays.
+  const std::string text = StateFileText(player);
+  const std::string& path = player.gameState.GetPath();
+  return XMLDocument::FitsForReading(path, text.size()) && UserFiles::Write(path, text);
 }
 
 SPlayer* CGameManager::GetPlayer(const std::string& name) const {
@@ -321,6 +333,37 @@ bool CGameManager::DeletePlayer(const std::string& name) {
   if (currentPlayer_ && currentPlayer_->name == name)
     SetCurrentPlayerByName(players_.empty() ? std::string() : players_.back()->name, false);
   return true;
+}
+
+void CGameManager::RenamePlayer(SPlayer& player, const std::string& name) {
+  if (name == player.name) return;
+  if (const std::string fault = PlayerNameFault(name); !fault.empty()) throw std::invalid_argument(fault);
+  if (FindPlayer(name) != players_.end())
+    throw std::invalid_argument("The player name \"" + name + "\" is another player's.");
+  if (std::find(players_.begin(), players_.end(), &player) == players_.end()) {
+    // A record taken off the list has no file left to move.
+    player.name = name;
+    return;
+  }
+  const std::string oldName = player.name;
+  const std::string oldPath = player.gameState.GetPath();
+  const std::string newPath = StateFilePath(PlayerFileName(name));
+  // As for a new player: progress left under the new name is kept aside, not taken over.
+  SetAside(newPath, "state file", "belongs to no profile");
+  player.name = name;
+  player.gameState.SetPath(newPath);
+  // The new state file is whole before the profiles file names it, and the old one goes only
+  // after that: a stop at any moment leaves the profiles file naming a file that reads.
+  if (!SaveProfiles(&player)) {
+    player.name = oldName;
+    player.gameState.SetPath(oldPath);
+    UserFiles::Remove(newPath);
+    throw std::runtime_error("The player \"" + oldName + "\" keeps the name: the profiles could not be saved.");
+  }
+  // Two profiles of one name (a hand-made profiles file) share the file; the other keeps it.
+  if (std::none_of(players_.begin(), players_.end(),
+                   [&](const SPlayer* other) { return other->gameState.GetPath() == oldPath; }))
+    UserFiles::Remove(oldPath);
 }
 
 bool CGameManager::SetCurrPlayer(const std::string& name) { return SetCurrentPlayerByName(name, false); }
@@ -379,6 +422,7 @@ SPlayer* CGameManager::MakePlayer(const std::string& name, const std::string& pa
   records_.push_back(std::make_unique<SPlayer>(name, path));
   SPlayer* player = records_.back().get();
   player->gameState.SetSaveOnDestroy(false);
+  player->renamer = [this](SPlayer& renamed, const std::string& name) { RenamePlayer(renamed, name); };
   return player;
 }
 

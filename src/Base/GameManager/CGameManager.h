@@ -84,6 +84,11 @@ class CGameManager final : public CScreenController {
   // Takes the profile of exactly that name off the list and deletes its state file. The record
   // itself lives on (scripts may hold it) until the manager goes.
   bool DeletePlayer(const std::string& name);
+  // Gives the player the name, and its state file the name's: that file is written whole, then the
+  // profiles file (saving every profile, as SavePlayers does), then the old file is deleted. A
+  // name that cannot be a player's or that another listed player has, or profiles that cannot be
+  // saved, throw and leave the old name. A record off the list just takes the name.
+  void RenamePlayer(SPlayer& player, const std::string& name);
   // SetCurrentPlayerByName (name, no warning); always false.
   bool SetCurrPlayer(const std::string& name);
   // Makes the profile of exactly that name current and applies its preferences; the empty name
@@ -110,7 +115,13 @@ class CGameManager final : public CScreenController {
   ~CGameManager();
 
   bool AskLua(const char* function);
-  // Makes a record that its destruction never saves, and keeps it until the manager goes.
+  // Writes every state file, then the profiles file, unless the state file of needed (when given)
+  // could not be written. Whether the profiles file was written.
+  bool SaveProfiles(const SPlayer* needed);
+  // The player's state file whole, with preferences and checksum; false when it was not written.
+  static bool WriteStateFile(const SPlayer& player);
+  // Makes a record that its destruction never saves, renamed through this manager, and keeps it
+  // until the manager goes.
   SPlayer* MakePlayer(const std::string& name, const std::string& path);
   // Forgets every profile (the records stay alive) and the current player.
   void ClearPlayers();
