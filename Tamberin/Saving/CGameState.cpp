@@ -7,6 +7,7 @@
 
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Saving/XMLDocument.h"
+#include "Tamberin/Saving/XmlChecksum.h"
 
 namespace Tamberin {
 
@@ -154,7 +155,7 @@ bool CGameState::Save(const std::string& path) const {
     return false;
   }
   XMLDocument document(kRoot);
-  CarryPreferencesOver(path, *Build(document));
+  KeepFileForm(path, document, *Build(document));
   return document.Save(path);
 }
 
@@ -181,14 +182,18 @@ std::shared_ptr<XMLElement> CGameState::Build(XMLDocument& document) const {
   return data;
 }
 
-void CGameState::CarryPreferencesOver(const std::string& path, XMLElement& data) {
+void CGameState::KeepFileForm(const std::string& path, XMLDocument& document, XMLElement& data) {
   XMLDocument existing(kRoot);
   if (!existing.Load(path)) return;
-  for (const auto& oldData : existing.GetRoot()->GetElementList()) {
-    if (oldData->GetName() != PREF_DATA) continue;
-    for (const auto& block : oldData->GetElementList())
+  bool sealed = false;
+  for (const auto& child : existing.GetRoot()->GetElementList()) {
+    if (child->GetName() == XmlChecksum::kElement) sealed = true;
+    if (child->GetName() != PREF_DATA) continue;
+    for (const auto& block : child->GetElementList())
       if (block->GetName() == PREF_PREFERENCES) data.AddElementRef(block);
   }
+  // A player's file without its checksum would cost the player the profile at the next start.
+  if (sealed) XmlChecksum::Seal(*document.GetRoot(), PREF_DATA);
 }
 
 }  // namespace Tamberin

@@ -65,13 +65,20 @@ class CGameState {
   void AssignStates(const CGameState& other) { tags_ = other.tags_; }
 
   const std::string& GetPath() const { return path_; }
+  // The file the state belongs to from now on (its player was renamed); nothing is read or
+  // written, and whatever kept the old file from being saved over stays with the old file.
+  void SetPath(const std::string& path) {
+    path_ = path;
+    keepFile_ = false;
+  }
   // Replaces every state by the file's. A missing file changes nothing. One that is there but
   // cannot be read changes nothing either and, when it is the stored file, is never saved over
   // (until a later load reads it); one that does not parse is renamed to path + ".bad" so that
   // no later save overwrites it.
   bool Load(const std::string& path);
   // The whole file: the tags and states, and the Preferences blocks that the file held before,
-  // so that a crash before the preferences are saved again loses nothing.
+  // so that a crash before the preferences are saved again loses nothing. A file that held a
+  // checksum (a player's) gets one for what is written now, so it still reads as the player's.
   bool Save() { return Save(path_); }
   bool Save(const std::string& path) const;
   // The text Save writes.
@@ -82,7 +89,9 @@ class CGameState {
  private:
   using States = std::map<std::string, CGameStateRecord>;
 
-  static void CarryPreferencesOver(const std::string& path, XMLElement& data);
+  // Adds to the new document what the file at path holds beside the tags: its preferences, to
+  // data, and a checksum when it had one.
+  static void KeepFileForm(const std::string& path, XMLDocument& document, XMLElement& data);
   // Adds the Data element with the tags to the document's root and returns it.
   std::shared_ptr<XMLElement> Build(XMLDocument& document) const;
 

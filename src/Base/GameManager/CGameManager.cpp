@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include "Tamberin/Core/App/CApplication.h"
 #include "Tamberin/Core/App/CEngine.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/GlobalTexts.h"
+#include "Tamberin/Saving/XmlChecksum.h"
 #include "Tamberin/Saving/XmlEscape.h"
 #include "platform/Paths.h"
 #include "src/Base/GameManager/PlayerFileName.h"
@@ -28,8 +29,6 @@ constexpr char kProfiles[] = "Profiles";
 constexpr char kPlayer[] = "Player";
 constexpr char kCurrentPlayer[] = "CurrentPlayer";
 constexpr char kName[] = "Name";
-constexpr char kChecksum[] = "Checksum";
-constexpr char kValue[] = "Value";
 constexpr char kProfilesCorrupted[] = "profiles list corrupted";
 constexpr char kProfileCorrupted[] = "profile corrupted:";
 
@@ -92,25 +91,10 @@ std::string StateFileText(const SPlayer& player) {
   }
   XMLDocument withChecksum(PREF_DATA);
   if (withChecksum.Parse(text)) {
-    const auto root = withChecksum.GetRoot();
-    auto checksum = std::make_shared<XMLElement>(kChecksum);
-    for (const auto& child : root->GetElementList())
-      if (child->GetName() == PREF_DATA)
-        checksum->AddAttribute(kValue, std::to_string(CGameManager::ComputeElementChecksum(child)));
-    root->AddElementRef(checksum);
-    text = root->GetString("");
+    XmlChecksum::Seal(*withChecksum.GetRoot(), PREF_DATA);
+    text = withChecksum.GetRoot()->GetString("");
   }
   return text;
-}
-
-int TextChecksum(const std::string& text) {
-  // Kept in 32 bits as the sum wraps; only the upper bound is held.
-  uint32_t sum = 0;
-  for (const char c : text) {
-    sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
-    if (static_cast<int32_t>(sum) > CGameManager::kChecksumBound) sum -= CGameManager::kChecksumAmount;
-  }
-  return static_cast<int32_t>(sum);
 }
 
 // Damaged or unlisted user files are kept for a look, under a name no save will reuse; why says
@@ -281,23 +265,33 @@ void CGameManager::ApplyDefaults() {
 }
 
 bool CGameManager::SavePlayers() {
+  SaveProfiles(nullptr);
+  return true;
+}
+
+bool CGameManager::SaveProfiles(const SPlayer* needed) {
   XMLDocument document(kPlayers);
   const auto root = document.GetRoot();
   const auto profiles = AddChild(*root, kProfiles);
-  const auto checksum = AddChild(*root, kChecksum);
   if (currentPlayer_) profiles->AddAttribute(kCurrentPlayer, currentPlayer_->name);
+  bool neededWritten = true;
   for (SPlayer* player : players_) {
     AddChild(*profiles, kPlayer)->AddAttribute(kName, player->name);
-    // A file too large to read back would cost the profile at the next start; the last one that
-    // fits stays.
-    const std::string text = StateFileText(*player);
-    if (XMLDocument::FitsForReading(player->gameState.GetPath(), text.size()))
-      UserFiles::Write(player->gameState.GetPath(), text);
+    const bool written = WriteStateFile(*player);
+    if (player == needed) neededWritten = written;
   }
-  checksum->AddAttribute(kValue, std::to_string(ComputeElementChecksum(profiles)));
+  if (!neededWritten) return false;
+  XmlChecksum::Seal(*root, kProfiles);
   const std::string text = root->GetString("");
-  if (XMLDocument::FitsForReading(profilesFile_, text.size())) UserFiles::Write(profilesFile_, text);
-  return true;
+  return XMLDocument::FitsForReading(profilesFile_, text.size()) && UserFiles::Write(profilesFile_, text);
+}
+
+bool CGameManager::WriteStateFile(const SPlayer& player) {
+  // A file too large to read back would cost the profile at the next start; the last one that
+  // fits stays.
+  const std::string text = StateFileText(player);
+  const std::string& path = player.gameState.GetPath();
+  return XMLDocument::FitsForReading(path, text.size()) && UserFiles::Write(path, text);
 }
 
 SPlayer* CGameManager::GetPlayer(const std::string& name) const {
@@ -341,6 +335,37 @@ bool CGameManager::DeletePlayer(const std::string& name) {
   return true;
 }
 
+void CGameManager::RenamePlayer(SPlayer& player, const std::string& name) {
+  if (name == player.name) return;
+  if (const std::string fault = PlayerNameFault(name); !fault.empty()) throw std::invalid_argument(fault);
+  if (FindPlayer(name) != players_.end())
+    throw std::invalid_argument("The player name \"" + name + "\" is another player's.");
+  if (std::find(players_.begin(), players_.end(), &player) == players_.end()) {
+    // A record taken off the list has no file left to move.
+    player.name = name;
+    return;
+  }
+  const std::string oldName = player.name;
+  const std::string oldPath = player.gameState.GetPath();
+  const std::string newPath = StateFilePath(PlayerFileName(name));
+  // As for a new player: progress left under the new name is kept aside, not taken over.
+  SetAside(newPath, "state file", "belongs to no profile");
+  player.name = name;
+  player.gameState.SetPath(newPath);
+  // The new state file is whole before the profiles file names it, and the old one goes only
+  // after that: a stop at any moment leaves the profiles file naming a file that reads.
+  if (!SaveProfiles(&player)) {
+    player.name = oldName;
+    player.gameState.SetPath(oldPath);
+    UserFiles::Remove(newPath);
+    throw std::runtime_error("The player \"" + oldName + "\" keeps the name: the profiles could not be saved.");
+  }
+  // Two profiles of one name (a hand-made profiles file) share the file; the other keeps it.
+  if (std::none_of(players_.begin(), players_.end(),
+                   [&](const SPlayer* other) { return other->gameState.GetPath() == oldPath; }))
+    UserFiles::Remove(oldPath);
+}
+
 bool CGameManager::SetCurrPlayer(const std::string& name) { return SetCurrentPlayerByName(name, false); }
 
 bool CGameManager::SetCurrentPlayerByName(const std::string& name, bool warn) {
@@ -368,8 +393,8 @@ bool CGameManager::VerifyChecksum(const XMLDocument& document, const std::string
   const auto root = document.GetRoot();
   long long stored = -1;
   for (const auto& child : root->GetElementList()) {
-    if (child->GetName() != kChecksum) continue;
-    if (const auto value = child->FindAttribute(kValue)) {
+    if (child->GetName() != XmlChecksum::kElement) continue;
+    if (const auto value = child->FindAttribute(XmlChecksum::kAttribute)) {
       stored = std::strtoll(value->GetValue().c_str(), nullptr, 10);
       break;
     }
@@ -377,11 +402,11 @@ bool CGameManager::VerifyChecksum(const XMLDocument& document, const std::string
   const auto element = LastChild(*root, elementName);
   if (ComputeElementChecksum(element) == stored) return false;
   // A file saved while control characters were still written as references.
-  return !element || TextChecksum(WithControlReferences(element->GetString(""))) != stored;
+  return !element || XmlChecksum::OfText(WithControlReferences(element->GetString(""))) != stored;
 }
 
 int CGameManager::ComputeElementChecksum(const std::shared_ptr<XMLElement>& element) {
-  return element ? TextChecksum(element->GetString("")) : -1;
+  return XmlChecksum::OfElement(element);
 }
 
 CResourceManager::TexturePointer CGameManager::GetTexture(const std::string& name) {
@@ -397,6 +422,7 @@ SPlayer* CGameManager::MakePlayer(const std::string& name, const std::string& pa
   records_.push_back(std::make_unique<SPlayer>(name, path));
   SPlayer* player = records_.back().get();
   player->gameState.SetSaveOnDestroy(false);
+  player->renamer = [this](SPlayer& renamed, const std::string& name) { RenamePlayer(renamed, name); };
   return player;
 }
 

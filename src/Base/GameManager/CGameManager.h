@@ -21,16 +21,16 @@
 #include "Tamberin/Core/Timer/Timer.h"
 #include "Tamberin/Saving/SPlayer.h"
 #include "Tamberin/Saving/XMLDocument.h"
+#include "Tamberin/Saving/XmlChecksum.h"
 #include "gui/CScreenController.h"
 
 namespace Tamberin {
 
 class CGameManager final : public CScreenController {
  public:
-  // The element checksum: each character's code, taken as a signed byte, is added; whenever the
-  // sum passes the bound, the amount is taken off.
-  static constexpr int kChecksumBound = 0x10000;
-  static constexpr int kChecksumAmount = 0xF000;
+  // The element checksum's constants (see XmlChecksum).
+  static constexpr int kChecksumBound = XmlChecksum::kBound;
+  static constexpr int kChecksumAmount = XmlChecksum::kAmount;
 
   // The manager, made (and its init script run) by the first call.
   static CGameManager* GetInstance();
@@ -84,6 +84,11 @@ class CGameManager final : public CScreenController {
   // Takes the profile of exactly that name off the list and deletes its state file. The record
   // itself lives on (scripts may hold it) until the manager goes.
   bool DeletePlayer(const std::string& name);
+  // Gives the player the name, and its state file the name's: that file is written whole, then the
+  // profiles file (saving every profile, as SavePlayers does), then the old file is deleted. A
+  // name that cannot be a player's or that another listed player has, or profiles that cannot be
+  // saved, throw and leave the old name. A record off the list just takes the name.
+  void RenamePlayer(SPlayer& player, const std::string& name);
   // SetCurrentPlayerByName (name, no warning); always false.
   bool SetCurrPlayer(const std::string& name);
   // Makes the profile of exactly that name current and applies its preferences; the empty name
@@ -110,7 +115,13 @@ class CGameManager final : public CScreenController {
   ~CGameManager();
 
   bool AskLua(const char* function);
-  // Makes a record that its destruction never saves, and keeps it until the manager goes.
+  // Writes every state file, then the profiles file, unless the state file of needed (when given)
+  // could not be written. Whether the profiles file was written.
+  bool SaveProfiles(const SPlayer* needed);
+  // The player's state file whole, with preferences and checksum; false when it was not written.
+  static bool WriteStateFile(const SPlayer& player);
+  // Makes a record that its destruction never saves, renamed through this manager, and keeps it
+  // until the manager goes.
   SPlayer* MakePlayer(const std::string& name, const std::string& path);
   // Forgets every profile (the records stay alive) and the current player.
   void ClearPlayers();

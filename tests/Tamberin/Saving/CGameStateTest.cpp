@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "LoggedFolderFixture.h"
+#include "Tamberin/Saving/XMLDocument.h"
+#include "Tamberin/Saving/XmlChecksum.h"
 
 namespace {
 
@@ -242,6 +244,38 @@ TEST_F(CGameStateTest, AFileThatCannotBeReadIsNeverSavedOver) {
   CGameState state(path);
   EXPECT_TRUE(state.HasState("x", "A"));
   EXPECT_TRUE(state.Save());
+}
+
+// A player's file carries a checksum of its Data; a save over it, to whichever path it is asked
+// to, keeps the file a player's: the new Data with the preferences, and one checksum that matches.
+TEST_F(CGameStateTest, ASaveOverAFileWithAChecksumWritesOneForWhatItWrites) {
+  Tamberin::XMLDocument player("GameState");
+  ASSERT_TRUE(player.Parse(
+      "<GameState><Data><Tags><Tag Name=\"Default\"><State Name=\"old\" Value=\"1\"/></Tag></Tags>"
+      "<Preferences><MusicVolume>0.8</MusicVolume></Preferences></Data></GameState>"));
+  Tamberin::XmlChecksum::Seal(*player.GetRoot(), "Data");
+  ASSERT_TRUE(player.Save(Path()));
+
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "its own file" : "a file made elsewhere");
+    CGameState state(own ? Path() : folder / "other.xml");
+    state.AddState("new", "2");
+    ASSERT_TRUE(state.Save(Path()));
+
+    Tamberin::XMLDocument saved("GameState");
+    ASSERT_TRUE(saved.Load(Path()));
+    const auto& children = saved.GetRoot()->GetElementList();
+    ASSERT_EQ(2u, children.size());
+    EXPECT_EQ("Data", children[0]->GetName());
+    EXPECT_EQ("Checksum", children[1]->GetName());
+    const auto value = children[1]->FindAttribute("Value");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(std::to_string(Tamberin::XmlChecksum::OfElement(children[0])), value->GetValue());
+    const std::string text = testsupport::ReadBytes(Path());
+    EXPECT_NE(std::string::npos, text.find("<MusicVolume>0.8</MusicVolume>"));
+    EXPECT_NE(std::string::npos, text.find("\"new\""));
+    EXPECT_EQ(own, text.find("\"old\"") != std::string::npos);
+  }
 }
 
 }  // namespace

@@ -341,6 +341,53 @@ TEST_F(ProfilesTest, AStateFileTooLargeToReadBackIsNotSavedAndTheLastOneStays) {
   EXPECT_EQ("2", manager->GetPlayer("Bob")->gameState.GetState("round").Get(0));
 }
 
+// A script that saves a game state over a player's file (the player's own state to the path it
+// gives, another player's state, or one the script made on that file and let go) leaves a file the
+// next start reads as that player's, with the preferences it held.
+TEST_F(ProfilesTest, AScriptsSaveOverAPlayersFileKeepsTheProfile) {
+  struct Case {
+    const char* what;
+    const char* chunk;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"own state, own path",
+       "local g = GM:GetPlayer('Ann').gameState g:AddState('script', 'own') record(g:Save(g:GetPath()))", "own"},
+      {"another player's state",
+       "local g = GM:GetPlayer('Bob').gameState g:AddState('script', 'Bob\\'s')\n"
+       "record(g:Save(GM:GetPlayer('Ann').gameState:GetPath()))",
+       "Bob's"},
+      {"a state made on the file",
+       "local g = CGameState(GM:GetPlayer('Ann').gameState:GetPath()) g:AddState('script', 'made')\n"
+       "g = nil collectgarbage() collectgarbage() record(true)",
+       "made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(DataFile(""));
+    Restart();
+    SaveProfiles({"Ann", "Bob"}, "Ann");
+    manager->GetPlayer("Ann")->preferences = {0.8f, 0.25f, false, true};
+    manager->SavePlayers();
+    RunLua("calls = {}");
+    RunLua(c.chunk);
+    EXPECT_EQ((std::vector<std::string>{"true"}), Recorded());
+
+    Restart();
+    EXPECT_EQ((std::vector<std::string>{"Ann", "Bob"}), Names());
+    EXPECT_EQ("Ann", CurrentName());
+    EXPECT_EQ("", manager->GetLastPlayersLoadResult());
+    EXPECT_FALSE(std::filesystem::exists(DataFile("Ann_state.xml.bad")));
+    SPlayer* ann = manager->GetPlayer("Ann");
+    ASSERT_NE(nullptr, ann);
+    ASSERT_TRUE(ann->gameState.HasState("script"));
+    EXPECT_EQ(c.saved, ann->gameState.GetState("script").Get(0));
+    EXPECT_FLOAT_EQ(0.8f, ann->preferences.musicVolume);
+    EXPECT_FALSE(ann->preferences.fullScreen);
+  }
+  EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
+}
+
 // XML 1.0 holds no control character but tab, line feed and carriage return, not even as a
 // reference: the files stay ones other XML tools read, and the characters come back.
 TEST_F(ProfilesTest, ControlCharactersInNamesAndValuesLeaveFilesOtherToolsRead) {
