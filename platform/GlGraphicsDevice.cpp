@@ -4,7 +4,6 @@
 
 #include "platform/GlBlendFactor.h"
 #include "platform/Letterbox.h"
-#include "platform/X11WindowArea.h"
 
 namespace platform {
 
@@ -42,6 +41,7 @@ bool GlGraphicsDevice::Open(void* window) {
     Close();
     return false;
   }
+  windowSize_.Follow(window_);
   return true;
 }
 
@@ -62,6 +62,7 @@ void GlGraphicsDevice::Close() {
   bound_[0] = bound_[1] = 0;
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
+  windowSize_.Stop();
   window_ = nullptr;
 }
 
@@ -190,7 +191,7 @@ bool GlGraphicsDevice::WindowMatchesFormat(const PresentParams& params) {
 }
 
 void GlGraphicsDevice::WindowSize(int* width, int* height) {
-  if (!X11ClientSize(window_, width, height)) SDL_GL_GetDrawableSize(window_, width, height);
+  if (!windowSize_.Size(width, height)) SDL_GL_GetDrawableSize(window_, width, height);
 }
 
 GLuint GlGraphicsDevice::BackFramebuffer() {

@@ -16,6 +16,7 @@
 #include "platform/GlProgramCache.h"
 #include "platform/GlTextureStore.h"
 #include "platform/GraphicsDevice.h"
+#include "platform/X11SizeWatch.h"
 
 namespace platform {
 
@@ -85,8 +86,8 @@ class GlGraphicsDevice final : public GraphicsDevice {
   void FreeBackBuffer();
   // Whether the window's framebuffer stores pixels as the back buffer's format does.
   bool WindowMatchesFormat(const PresentParams& params);
-  // The size of the window's framebuffer: the X server's where there is one, since SDL records the
-  // size it asked for even when the desktop did not grant it.
+  // The size of the window's framebuffer: the one the X server last reported where there is one,
+  // since SDL records the size it asked for even when the desktop did not grant it.
   void WindowSize(int* width, int* height);
   // The window's framebuffer when it can be the back buffer now, else the framebuffer object.
   GLuint BackFramebuffer();
@@ -99,6 +100,7 @@ class GlGraphicsDevice final : public GraphicsDevice {
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  X11SizeWatch windowSize_;
   bool powerOfTwo_;
   PresentParams params_;
 

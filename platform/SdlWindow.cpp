@@ -45,6 +45,7 @@ bool SdlWindow::Create(const WindowDesc& desc, std::string* error) {
     }
   }
   translator_ = SdlEventTranslator(SDL_GetWindowID(window_));
+  size_.Follow(window_);
   UpdateMapping();
   SDL_StartTextInput();
   return true;
@@ -74,6 +75,7 @@ bool SdlWindow::CreateEmbedded(const WindowDesc& desc, std::string* error) {
 }
 
 void SdlWindow::Destroy() {
+  size_.Stop();
   if (window_) {
     SDL_StopTextInput();
     if (child_)
@@ -96,7 +98,7 @@ void SdlWindow::Destroy() {
 
 void SdlWindow::UpdateMapping() {
   int w = 0, h = 0;
-  if (!X11ClientSize(window_, &w, &h)) SDL_GetWindowSize(window_, &w, &h);
+  if (!size_.Size(&w, &h)) SDL_GetWindowSize(window_, &w, &h);
   translator_.SetMapping(FitLetterbox(w, h, logicalWidth_, logicalHeight_), logicalWidth_, logicalHeight_);
 }
 
@@ -126,6 +128,10 @@ bool SdlWindow::ApplyMode(bool windowed, const WindowRect& windowedRect) {
     SDL_SetWindowSize(window_, windowedRect.right - windowedRect.left, windowedRect.bottom - windowedRect.top);
     SDL_SetWindowPosition(window_, windowedRect.left, windowedRect.top);
   }
+  // The server has answered the requests above, and the events it sent before its answers are
+  // waiting: handed on now, they bring every size watch (the graphics device's too) the size the
+  // window got before anything is drawn for it.
+  SDL_PumpEvents();
   UpdateMapping();
   return windowed;
 }
@@ -187,7 +193,10 @@ bool SdlWindow::PollMessage(WindowMessage* message) {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateMapping();
+    // X events, and SDL's own size changes, may have brought the size watch a new size.
+    if (event.type == SDL_SYSWMEVENT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      UpdateMapping();
     if (!translator_.Translate(event, message)) continue;
     if (message->type == WindowMessageType::KeyDown || message->type == WindowMessageType::SysKeyDown) {
       // The character of a key arrives as a separate text event right behind it. Only the event

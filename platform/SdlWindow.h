@@ -13,6 +13,7 @@
 #include "platform/SdlEventTranslator.h"
 #include "platform/Window.h"
 #include "platform/X11ChildWindow.h"
+#include "platform/X11SizeWatch.h"
 
 namespace platform {
 
@@ -60,6 +61,7 @@ class SdlWindow final : public Window {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<X11ChildWindow> child_;  // the embedded window SDL wraps, if any
+  X11SizeWatch size_;
   bool hostClosed_ = false;
   bool videoStarted_ = false;
   int logicalWidth_ = 0;

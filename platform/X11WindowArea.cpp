@@ -36,6 +36,14 @@ bool X11Window(SDL_Window* window, Display** display, ::Window* id) {
 
 }  // namespace
 
+bool X11WindowId(SDL_Window* window, unsigned long* id) {
+  Display* display = nullptr;
+  ::Window xid = 0;
+  if (!X11Window(window, &display, &xid)) return false;
+  *id = xid;
+  return true;
+}
+
 bool X11ClientSize(SDL_Window* window, int* width, int* height) {
   Display* display = nullptr;
   ::Window id = 0;

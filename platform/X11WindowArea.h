@@ -10,7 +10,10 @@ struct SDL_Window;
 
 namespace platform {
 
-// The client area's size; false (and nothing written) when the window is not an X11 one.
+// The X window behind it; false when the window is not an X11 one.
+bool X11WindowId(SDL_Window* window, unsigned long* id);
+// The client area's size, asked of the server; false (and nothing written) when the window is not
+// an X11 one.
 bool X11ClientSize(SDL_Window* window, int* width, int* height);
 // The client area on the root window; false when the window is not an X11 one.
 bool X11ClientArea(SDL_Window* window, WindowRect* area);

@@ -1,15 +1,27 @@
 // The OpenGL device on a real SDL window, headless: each case draws through the device interface
-// and reads the logical back buffer back.
+// and reads the logical back buffer back. On an X server of the test's own the window's pixels are
+// read through X, and the requests the device makes of the server are counted.
 #include "platform/GlGraphicsDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "PinLibraries.h"
+#include "ScopedEnv.h"
+#include "X11Desktop.h"
+#include "XvfbScreen.h"
 #include "platform/SdlWindow.h"
 #include "platform/SystemInfo.h"
+
+// Last: Xlib's macros clash with ordinary names.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -199,6 +211,152 @@ TEST_F(GlGraphicsDeviceTest, RenderTargetWithDepthAndRefusals) {
 
   desc.width = device.Caps().maxTextureSize + 1;
   EXPECT_EQ(0u, device.CreateTexture(desc));
+}
+
+// A window of the logical size 64 x 48 on a bare X server of the test's own: no window manager
+// stands between the window and the requests that resize it.
+class GlGraphicsDeviceOnXTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 64;
+  static constexpr int kHeight = 48;
+
+  void SetUp() override {
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    env.Set("DISPLAY", screen.Display().c_str());
+    env.Set("SDL_VIDEODRIVER", "x11");
+    desktop = std::make_unique<testsupport::X11Desktop>();
+    ASSERT_TRUE(desktop->Connected());
+    platform::WindowDesc desc;
+    desc.width = kWidth;
+    desc.height = kHeight;
+    desc.windowedRect = {0, 0, kWidth, kHeight};
+    std::string error;
+    ASSERT_TRUE(window.Create(desc, &error)) << SDL_GetError();
+    ASSERT_TRUE(device.Open(window.Handle()));
+    testsupport::PinLoadedLibraries();
+    platform::PresentParams params;
+    params.width = kWidth;
+    params.height = kHeight;
+    params.format = PixelFormat::X8R8G8B8;
+    ASSERT_TRUE(device.CreateDevice(params));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window.Handle()), &info));
+    display = info.info.x11.display;
+    id = info.info.x11.window;
+  }
+
+  void TearDown() override {
+    device.Close();
+    window.Destroy();
+  }
+
+  // Another client resizes the window, as a user or a window manager does; returns once the window
+  // has heard of it.
+  void ResizeFromOutside(int width, int height) {
+    Display* other = XOpenDisplay(screen.Display().c_str());
+    ASSERT_NE(nullptr, other);
+    XResizeWindow(other, id, unsigned(width), unsigned(height));
+    XCloseDisplay(other);
+    platform::WindowMessage message;
+    bool heard = false;
+    for (int wait = 0; wait < 1000 && !heard; ++wait) {
+      while (window.PollMessage(&message))
+        heard |= message.type == platform::WindowMessageType::Size && message.width == width &&
+                 message.height == height;
+      if (!heard) SDL_Delay(2);
+    }
+    ASSERT_TRUE(heard) << "the window did not hear of its new size";
+  }
+
+  // The requests the call made on SDL's connection to the X server.
+  unsigned long RequestsOf(const std::function<void()>& call) {
+    XSync(display, False);
+    const unsigned long before = LastKnownRequestProcessed(display);
+    call();
+    XSync(display, False);
+    return LastKnownRequestProcessed(display) - before - 1;
+  }
+
+  // Frames cleared white and presented, read from the screen once the server has them. The GL
+  // driver learns of a new window size at a swap, so the second frame after a resize is read.
+  std::vector<uint32_t> ShowWhite() {
+    for (int frame = 0; frame < 2; ++frame) {
+      device.BeginScene();
+      device.Clear(0xFFFFFFFF, false);
+      device.EndScene();
+      device.Present();
+    }
+    XSync(display, False);
+    return desktop->ReadPixels(id);
+  }
+
+  testsupport::XvfbScreen screen{1280, 1024};
+  testsupport::ScopedEnv env;
+  std::unique_ptr<testsupport::X11Desktop> desktop;
+  platform::SdlWindow window;
+  platform::GlGraphicsDevice device;
+  Display* display = nullptr;
+  unsigned long id = 0;
+};
+
+// Resized by another client, or by its own mode change (shown before any message is read), the
+// window shows the back buffer drawn into it directly at the logical size, and scaled into it with
+// bars on the spare sides otherwise.
+TEST_F(GlGraphicsDeviceOnXTest, ThePictureFollowsTheSizeTheServerReports) {
+  struct Case {
+    int width, height;
+    bool byModeChange;
+    bool direct;
+    int left, top;  // where the picture starts; it keeps the logical size
+  };
+  const Case cases[] = {
+      {128, kHeight, false, false, 32, 0},
+      {kWidth, 96, false, false, 0, 24},
+      {kWidth, kHeight, false, true, 0, 0},
+      {160, kHeight, true, false, 48, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                 (c.byModeChange ? " by a mode change" : " from outside"));
+    if (c.byModeChange)
+      ASSERT_TRUE(window.ApplyMode(true, {0, 0, c.width, c.height}));
+    else
+      ResizeFromOutside(c.width, c.height);
+    const std::vector<uint32_t> shown = ShowWhite();
+    EXPECT_EQ(c.direct, device.DrawsIntoWindow());
+    ASSERT_EQ(size_t(c.width) * size_t(c.height), shown.size());
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const bool inside = x >= c.left && x < c.left + kWidth && y >= c.top && y < c.top + kHeight;
+        wrong += shown[size_t(y) * size_t(c.width) + size_t(x)] != (inside ? 0xFFFFFFu : 0u);
+      }
+    EXPECT_EQ(0, wrong);
+  }
+}
+
+// Scenes, binds of the back buffer and presents take the window's size from what the server has
+// already reported: none of them asks the server anything, which would cost a round trip each
+// time, however the back buffer reaches the window. A present asks no more than any frame shown in
+// the window does: the GL driver's own requests for drawing into the window and swapping.
+TEST_F(GlGraphicsDeviceOnXTest, ScenesBindsAndPresentsAskTheServerNothing) {
+  SDL_Window* sdl = static_cast<SDL_Window*>(window.Handle());
+  for (const int width : {2 * kWidth, kWidth}) {
+    SCOPED_TRACE(width == kWidth ? "drawn into the window" : "scaled into the window");
+    ResizeFromOutside(width, kHeight);
+    ShowWhite();
+    EXPECT_EQ(0u, RequestsOf([&] { device.BeginScene(); }));
+    EXPECT_EQ(0u, RequestsOf([&] { device.SetRenderTarget(0, 0); }));
+    device.Clear(0xFF000000, false);
+    device.EndScene();
+    const unsigned long shownByHand = RequestsOf([&] {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      SDL_GL_SwapWindow(sdl);
+    });
+    EXPECT_LE(RequestsOf([&] { device.Present(); }), shownByHand);
+  }
 }
 
 }  // namespace
