@@ -75,6 +75,8 @@ GameApp::~GameApp() {
 bool GameApp::StartApplication() {
   // Before anything is written into the data folder: the other copy's files stay as they are.
   if (!DataFolderLock::Acquire(dataFolder_)) {
+    // Not even the log: the folder's Log.html is the other copy's.
+    CGameLog::Instance().Disable();
     DisplayMessage(caption_, "Another copy of the game is running on the data folder " + dataFolder_ +
                                  ", and two copies would lose each other's player profiles. This one does not start.");
     return false;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,12 +100,22 @@ TEST(GameStartupRun, NewPlayerThenQuitThenNoNameScreenFromElsewhere) {
   EXPECT_EQ(0, Count(again, "Error: ", ""));
 }
 
+// Every file below the folder, by its path relative to it, with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = testsupport::ReadBytes(entry.path());
+  return files;
+}
+
 // Two copies on one data folder would each save the profile list they read at start, dropping the
-// other's new profiles: the second says so, does not start and leaves the folder's files alone.
+// other's new profiles: the second says so, does not start and leaves the folder's files alone,
+// the first copy's log among them.
 TEST(GameStartupRun, ASecondCopyOnTheSameDataFolderDoesNotStart) {
   GameRun run;
   fs::create_directories(run.DataFolder() + "data");
   testsupport::WriteBytes(run.DataFolder() + "data/users.xml", "the first copy's profiles");
+  testsupport::WriteBytes(run.DataFolder() + "Log.html", "the first copy's log");
   GameRunOptions options;
   options.maxFrames = 10;
   {
@@ -112,13 +123,13 @@ TEST(GameStartupRun, ASecondCopyOnTheSameDataFolderDoesNotStart) {
     const int lock = open((run.DataFolder() + "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_LE(0, lock);
     ASSERT_EQ(0, flock(lock, LOCK_EX | LOCK_NB));
+    const std::map<std::string, std::string> before = FolderFiles(run.DataFolder());
     EXPECT_EQ(1, run.Run(options));
+    EXPECT_EQ(before, FolderFiles(run.DataFolder()));
     close(lock);
   }
   EXPECT_NE(std::string::npos, run.ErrorOutput().find("Another copy of the game is running on the data folder"))
       << run.ErrorOutput();
-  EXPECT_EQ("the first copy's profiles", run.ReadData("data/users.xml"));
-  EXPECT_EQ("", run.ReadData("app.ini")) << "the settings file is not copied";
 
   EXPECT_EQ(2, run.Run(options)) << "with the first copy gone the game starts\n" << run.ErrorOutput();
   EXPECT_EQ(std::string::npos, run.ErrorOutput().find("Another copy"));
