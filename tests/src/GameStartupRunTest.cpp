@@ -1,7 +1,7 @@
 // The real program from start-up to the menu, run headless: the start-up steps in their order, a
 // new player typed in and saved, the menu's Quit, a second start from elsewhere that goes
-// straight to the menu, a second copy on the same data folder, a start that cannot open a window,
-// and start-up scripts that fail.
+// straight to the menu, a second copy on the same data folder, content named relative to the
+// starting folder, a start that cannot open a window, and start-up scripts that fail.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -133,6 +133,23 @@ TEST(GameStartupRun, ASecondCopyOnTheSameDataFolderDoesNotStart) {
 
   EXPECT_EQ(2, run.Run(options)) << "with the first copy gone the game starts\n" << run.ErrorOutput();
   EXPECT_EQ(std::string::npos, run.ErrorOutput().find("Another copy"));
+}
+
+// A content folder given relative to where the program starts is found from there, textures and
+// all, though the program then works from inside it.
+TEST(GameStartupRun, AContentFolderNamedRelativeToTheStartingFolder) {
+  GameRun run;
+  const testsupport::TempFolder start;
+  fs::create_directory_symlink(GameRunOptions::ContentRoot(), start / "content");
+  GameRunOptions options;
+  options.contentRoot = "content";
+  options.workingFolder = start.Path();
+  options.screenshots = "90";
+  options.maxFrames = 90;
+  ASSERT_EQ(2, run.Run(options)) << run.ErrorOutput();
+  EXPECT_EQ(std::vector<std::string>{}, testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error"));
+  ExpectInOrder(run.LastRunEntries(), {"Info: Init resource group is loaded.", "Info: Lua: StartApplication"});
+  EXPECT_TRUE(Golden(run.Pixel(90, 512, 180))) << std::hex << run.Pixel(90, 512, 180) << ": the logo's ring";
 }
 
 TEST(GameStartupRun, NoWindowNoScripts) {
