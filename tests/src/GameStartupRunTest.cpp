@@ -1,7 +1,8 @@
 // The real program from start-up to the menu, run headless: the start-up steps in their order, a
 // new player typed in and saved, the menu's Quit, a second start from elsewhere that goes
 // straight to the menu, a second copy on the same data folder, content named relative to the
-// starting folder, a start that cannot open a window, and start-up scripts that fail.
+// starting folder, no folder that takes files, a start that cannot open a window, and start-up
+// scripts that fail.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 
 #include "EngineLogs.h"
 #include "FileBytes.h"
+#include "FolderSeal.h"
 #include "GameInput.h"
 #include "GameRun.h"
 
@@ -150,6 +153,41 @@ TEST(GameStartupRun, AContentFolderNamedRelativeToTheStartingFolder) {
   EXPECT_EQ(std::vector<std::string>{}, testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error"));
   ExpectInOrder(run.LastRunEntries(), {"Info: Init resource group is loaded.", "Info: Lua: StartApplication"});
   EXPECT_TRUE(Golden(run.Pixel(90, 512, 180))) << std::hex << run.Pixel(90, 512, 180) << ": the logo's ring";
+}
+
+// No folder the game may use takes new files: the player is told once, before playing, that
+// nothing will be saved and where the game looked, and the game goes on.
+TEST(GameStartupRun, WhereNoFolderTakesFilesThePlayerIsToldOnceAndPlays) {
+  const testsupport::TempFolder places;
+  for (const char* name : {"user", "common", "state", "content/data"}) fs::create_directories(places / name);
+  // The content's own copy, so the game's attempts at writing into it meet folders of the test.
+  const fs::path source = GameRunOptions::ContentRoot();
+  for (const fs::directory_entry& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "data") fs::create_symlink(entry.path(), places / "content" / entry.path().filename());
+  for (const fs::directory_entry& entry : fs::directory_iterator(source / "data"))
+    fs::create_symlink(entry.path(), places / "content/data" / entry.path().filename());
+  std::list<testsupport::FolderSeal> seals;
+  for (const char* name : {"user", "common", "state", "content", "content/data"}) {
+    seals.emplace_back(places / name);
+    if (!seals.back().Holds()) GTEST_SKIP() << "this machine cannot seal a folder against new files";
+  }
+
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = places / "content";
+  options.maxFrames = 60;
+  options.environment = {{"XDG_DATA_HOME", places / "user"},
+                         {"XDG_DATA_DIRS", places / "common"},
+                         {"XDG_STATE_HOME", places / "state"}};
+  ASSERT_EQ(2, run.Run(options)) << run.ErrorOutput();
+  const std::string& errors = run.ErrorOutput();
+  const size_t told = errors.find("Your progress cannot be saved");
+  ASSERT_NE(std::string::npos, told) << errors;
+  EXPECT_EQ(std::string::npos, errors.find("Your progress cannot be saved", told + 1)) << errors;
+  const std::string release = "/Wendmark/LanternRow_BirchwoodManor/Release/";
+  for (const std::string& folder : {places / "user" + release, places / "common" + release,
+                                    places / "state" + release, places / "content/"})
+    EXPECT_NE(std::string::npos, errors.find(folder)) << folder << " is not named in:\n" << errors;
 }
 
 TEST(GameStartupRun, NoWindowNoScripts) {
