@@ -74,15 +74,17 @@ GameApp::~GameApp() {
 
 bool GameApp::StartApplication() {
   // Before anything is written into the data folder: the other copy's files stay as they are.
-  if (!folderLock_.Acquire(dataFolder_)) {
+  if (!DataFolderLock::Acquire(dataFolder_)) {
+    // Not even the log: the folder's Log.html is the other copy's.
+    CGameLog::Instance().Disable();
     DisplayMessage(caption_, "Another copy of the game is running on the data folder " + dataFolder_ +
                                  ", and two copies would lose each other's player profiles. This one does not start.");
     return false;
   }
   CStringTable::Instance().Load("data\\text\\english.txt");
   if (!CApplication::StartApplication()) return false;
-  if (!folderLock_.IsHeld())
-    CGameLog::Instance().Warning("The data folder is not locked (" + folderLock_.GetProblem() +
+  if (!DataFolderLock::IsHeld())
+    CGameLog::Instance().Warning("The data folder is not locked (" + DataFolderLock::GetProblem() +
                                  "): a second copy of the game started on it would not be noticed.");
   SetCursorMode(CURSOR_ANIMATION);
 

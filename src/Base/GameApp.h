@@ -15,7 +15,10 @@
 
 namespace Tamberin {
 
-class GameApp : public CApplication {
+// The data folder's lock is a base declared ahead of the application, so it is destroyed after
+// it: the lock is held through the engine's own teardown, which still saves the profiles (the play
+// field goes with the entities) and writes its last log lines into the folder.
+class GameApp : private DataFolderLock, public CApplication {
  public:
   GameApp();
   // Clears the screens' delegates before anything else goes, so no screen calls into a
@@ -54,8 +57,6 @@ class GameApp : public CApplication {
   bool started_ = false;
   int exitStatus_ = 0;
   std::map<std::string, std::shared_ptr<CCursor>> cursors_;
-  // Held from start-up on while the application lives.
-  DataFolderLock folderLock_;
 };
 
 // The application object; null when none exists.

@@ -15,7 +15,13 @@ bool HoldsContent(const std::string& folder) {
 }  // namespace
 
 std::string FindContentRoot(const char* named, const std::string& programFolder, const std::string& builtFrom) {
-  if (named && *named) return named;
+  // Made absolute against the folder the program was started in: the program then enters the
+  // content folder, and the engine finds every file below the root it is given.
+  if (named && *named) {
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::absolute(named, error);
+    return error ? named : root.lexically_normal().string();
+  }
   if (HoldsContent(programFolder)) return programFolder;
   return builtFrom;
 }

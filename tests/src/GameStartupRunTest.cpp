@@ -1,7 +1,8 @@
 // The real program from start-up to the menu, run headless: the start-up steps in their order, a
 // new player typed in and saved, the menu's Quit, a second start from elsewhere that goes
-// straight to the menu, a second copy on the same data folder, a start that cannot open a window,
-// and start-up scripts that fail.
+// straight to the menu, a second copy on the same data folder, content named relative to the
+// starting folder, no folder that takes files, a start that cannot open a window, and start-up
+// scripts that fail.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,12 +12,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "EngineLogs.h"
 #include "FileBytes.h"
+#include "FolderSeal.h"
 #include "GameInput.h"
 #include "GameRun.h"
 
@@ -99,12 +103,22 @@ TEST(GameStartupRun, NewPlayerThenQuitThenNoNameScreenFromElsewhere) {
   EXPECT_EQ(0, Count(again, "Error: ", ""));
 }
 
+// Every file below the folder, by its path relative to it, with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = testsupport::ReadBytes(entry.path());
+  return files;
+}
+
 // Two copies on one data folder would each save the profile list they read at start, dropping the
-// other's new profiles: the second says so, does not start and leaves the folder's files alone.
+// other's new profiles: the second says so, does not start and leaves the folder's files alone,
+// the first copy's log among them.
 TEST(GameStartupRun, ASecondCopyOnTheSameDataFolderDoesNotStart) {
   GameRun run;
   fs::create_directories(run.DataFolder() + "data");
   testsupport::WriteBytes(run.DataFolder() + "data/users.xml", "the first copy's profiles");
+  testsupport::WriteBytes(run.DataFolder() + "Log.html", "the first copy's log");
   GameRunOptions options;
   options.maxFrames = 10;
   {
@@ -112,16 +126,68 @@ TEST(GameStartupRun, ASecondCopyOnTheSameDataFolderDoesNotStart) {
     const int lock = open((run.DataFolder() + "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_LE(0, lock);
     ASSERT_EQ(0, flock(lock, LOCK_EX | LOCK_NB));
+    const std::map<std::string, std::string> before = FolderFiles(run.DataFolder());
     EXPECT_EQ(1, run.Run(options));
+    EXPECT_EQ(before, FolderFiles(run.DataFolder()));
     close(lock);
   }
   EXPECT_NE(std::string::npos, run.ErrorOutput().find("Another copy of the game is running on the data folder"))
       << run.ErrorOutput();
-  EXPECT_EQ("the first copy's profiles", run.ReadData("data/users.xml"));
-  EXPECT_EQ("", run.ReadData("app.ini")) << "the settings file is not copied";
 
   EXPECT_EQ(2, run.Run(options)) << "with the first copy gone the game starts\n" << run.ErrorOutput();
   EXPECT_EQ(std::string::npos, run.ErrorOutput().find("Another copy"));
+}
+
+// A content folder given relative to where the program starts is found from there, textures and
+// all, though the program then works from inside it.
+TEST(GameStartupRun, AContentFolderNamedRelativeToTheStartingFolder) {
+  GameRun run;
+  const testsupport::TempFolder start;
+  fs::create_directory_symlink(GameRunOptions::ContentRoot(), start / "content");
+  GameRunOptions options;
+  options.contentRoot = "content";
+  options.workingFolder = start.Path();
+  options.screenshots = "90";
+  options.maxFrames = 90;
+  ASSERT_EQ(2, run.Run(options)) << run.ErrorOutput();
+  EXPECT_EQ(std::vector<std::string>{}, testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error"));
+  ExpectInOrder(run.LastRunEntries(), {"Info: Init resource group is loaded.", "Info: Lua: StartApplication"});
+  EXPECT_TRUE(Golden(run.Pixel(90, 512, 180))) << std::hex << run.Pixel(90, 512, 180) << ": the logo's ring";
+}
+
+// No folder the game may use takes new files: the player is told once, before playing, that
+// nothing will be saved and where the game looked, and the game goes on.
+TEST(GameStartupRun, WhereNoFolderTakesFilesThePlayerIsToldOnceAndPlays) {
+  const testsupport::TempFolder places;
+  for (const char* name : {"user", "common", "state", "content/data"}) fs::create_directories(places / name);
+  // The content's own copy, so the game's attempts at writing into it meet folders of the test.
+  const fs::path source = GameRunOptions::ContentRoot();
+  for (const fs::directory_entry& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "data") fs::create_symlink(entry.path(), places / "content" / entry.path().filename());
+  for (const fs::directory_entry& entry : fs::directory_iterator(source / "data"))
+    fs::create_symlink(entry.path(), places / "content/data" / entry.path().filename());
+  std::list<testsupport::FolderSeal> seals;
+  for (const char* name : {"user", "common", "state", "content", "content/data"}) {
+    seals.emplace_back(places / name);
+    if (!seals.back().Holds()) GTEST_SKIP() << "this machine cannot seal a folder against new files";
+  }
+
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = places / "content";
+  options.maxFrames = 60;
+  options.environment = {{"XDG_DATA_HOME", places / "user"},
+                         {"XDG_DATA_DIRS", places / "common"},
+                         {"XDG_STATE_HOME", places / "state"}};
+  ASSERT_EQ(2, run.Run(options)) << run.ErrorOutput();
+  const std::string& errors = run.ErrorOutput();
+  const size_t told = errors.find("Your progress cannot be saved");
+  ASSERT_NE(std::string::npos, told) << errors;
+  EXPECT_EQ(std::string::npos, errors.find("Your progress cannot be saved", told + 1)) << errors;
+  const std::string release = "/Wendmark/LanternRow_BirchwoodManor/Release/";
+  for (const std::string& folder : {places / "user" + release, places / "common" + release,
+                                    places / "state" + release, places / "content/"})
+    EXPECT_NE(std::string::npos, errors.find(folder)) << folder << " is not named in:\n" << errors;
 }
 
 TEST(GameStartupRun, NoWindowNoScripts) {

@@ -7,6 +7,7 @@
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Utils/StringUtils.h"
 #include "platform/DataFolders.h"
+#include "platform/MessageBox.h"
 
 namespace OrrinFramework {
 
@@ -42,14 +43,22 @@ std::string GetSpecialFolderSubpath(int kind, const std::string& subPath) {
 bool IsFolderWritable(const std::string& folder) { return platform::FolderAcceptsWrites(folder); }
 
 std::string FindWritableDataFolder(const std::string& subPath, const std::string& fallback) {
+  std::string looked;
   if (!SubPathParts(subPath).empty()) {
     for (const platform::SpecialFolder kind : {platform::SpecialFolder::AppData, platform::SpecialFolder::CommonAppData,
                                                platform::SpecialFolder::LocalAppData}) {
       const std::string candidate = GetSpecialFolderSubpath(int(kind), subPath);
       if (IsFolderWritable(candidate)) return candidate;
+      if (!candidate.empty()) looked += candidate + ", ";
     }
   }
   Tamberin::CGameLog::Instance().Warning("Unable to find suitable folder to save data.");
+  // The log is no help then: it is written into the same folders. The player learns it once,
+  // before playing, and plays on.
+  if (!IsFolderWritable(fallback))
+    platform::ShowMessageBox("Warning", ("Your progress cannot be saved: none of the folders the game looked in takes "
+                                         "new files (" + looked + fallback + "). The game goes on without saving.")
+                                            .c_str());
   return fallback;
 }
 

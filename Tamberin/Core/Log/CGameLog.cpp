@@ -57,7 +57,13 @@ CGameLog::CGameLog(SSources sources) : sources_(std::move(sources)) {}
 void CGameLog::SetPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   path_ = path;
+  disabled_ = false;
   OpenLocked();
+}
+
+void CGameLog::Disable() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  disabled_ = true;
 }
 
 std::string CGameLog::GetPath() const {
@@ -67,7 +73,7 @@ std::string CGameLog::GetPath() const {
 
 void CGameLog::Open() {
   std::lock_guard<std::mutex> lock(mutex_);
-  OpenLocked();
+  if (!disabled_) OpenLocked();
 }
 
 void CGameLog::OpenLocked() {
@@ -85,6 +91,7 @@ void CGameLog::WriteEntry(const std::string& text) {
 }
 
 void CGameLog::WriteEntryLocked(const std::string& text) {
+  if (disabled_) return;
   if (path_.empty()) {
     const OrrinFramework::CEngine* engine = OrrinFramework::GetEngine();
     path_ = (engine ? engine->GetDataFolder() : std::string()) + "Log.html";

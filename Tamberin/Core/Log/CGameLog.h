@@ -39,8 +39,11 @@ class CGameLog {
   CGameLog(const CGameLog&) = delete;
   CGameLog& operator=(const CGameLog&) = delete;
 
-  // Sets the file's path and opens it.
+  // Sets the file's path and opens it; a disabled log writes again.
   void SetPath(const std::string& path);
+  // Entries go nowhere from now on, until SetPath: a copy of the program that may not use its data
+  // folder leaves the log found there as it is.
+  void Disable();
   std::string GetPath() const;
   // Starts this run's file: the head, the carried runs of the file found there and the start-up
   // block, followed by the closing text.
@@ -69,6 +72,7 @@ class CGameLog {
   mutable std::mutex mutex_;
   SSources sources_;
   std::string path_;
+  bool disabled_ = false;
   std::string header_;
   std::string closing_;
 };

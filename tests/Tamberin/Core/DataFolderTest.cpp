@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "EngineLogs.h"
@@ -9,11 +10,16 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "Tamberin/Core/Log/CGameLog.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using OrrinFramework::FindWritableDataFolder;
+
+std::vector<std::string> g_messages;
+
+void RecordMessage(const char* caption, const char* text) { g_messages.push_back(std::string(caption) + ": " + text); }
 
 class DataFolderTest : public ::testing::Test {
  protected:
@@ -23,7 +29,10 @@ class DataFolderTest : public ::testing::Test {
     env.Set("XDG_DATA_DIRS", (common + ":/usr/share").c_str());
     env.Set("XDG_STATE_HOME", state.c_str());
     Tamberin::CGameLog::Instance().SetPath(logPath);
+    g_messages.clear();
+    platform::SetMessageBoxHandler(&RecordMessage);
   }
+  void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
 
   // Makes the game's folder below a candidate a file, so nothing can be written there.
   void Block(const std::string& base, const std::string& game = "Game") {
@@ -57,6 +66,27 @@ TEST_F(DataFolderTest, NoWritableCandidateWarnsAndGivesTheFallbackUnchanged) {
   for (const std::string& base : {userData, common, state}) Block(base);
   EXPECT_EQ("fallback\\", FindWritableDataFolder("Studio\\Game", "fallback\\"));
   EXPECT_EQ(std::vector<std::string>{"Warning: Unable to find suitable folder to save data."}, Entries());
+}
+
+// Where no candidate takes files the player hears of it only when the fallback takes none either,
+// and then once, with every folder that was tried.
+TEST_F(DataFolderTest, NoFolderAtAllThatTakesFilesIsToldToThePlayerOnce) {
+  for (const std::string& base : {userData, common, state}) Block(base);
+  const std::string writable = tmp / "writable/";
+  fs::create_directories(writable);
+  EXPECT_EQ(writable, FindWritableDataFolder("Studio\\Game", writable));
+  EXPECT_TRUE(g_messages.empty()) << "the fallback takes files: " << g_messages.front();
+
+  const std::string blocked = tmp / "blocked/";
+  testsupport::WriteBytes(tmp / "blocked", "a file, not a folder");
+  EXPECT_EQ(blocked, FindWritableDataFolder("Studio\\Game", blocked));
+  ASSERT_EQ(1u, g_messages.size());
+  const std::string& message = g_messages.front();
+  EXPECT_EQ(0u, message.find("Warning: Your progress cannot be saved")) << message;
+  for (const std::string& folder : {userData + "/Studio/Game/", common + "/Studio/Game/", state + "/Studio/Game/", blocked})
+    EXPECT_NE(std::string::npos, message.find(folder)) << folder << " is not named in: " << message;
+  const std::vector<std::string> entries = Entries();
+  EXPECT_EQ(2, std::count(entries.begin(), entries.end(), "Warning: Unable to find suitable folder to save data."));
 }
 
 TEST_F(DataFolderTest, SubPathsThatLeaveTheSpecialFolderAreRefused) {

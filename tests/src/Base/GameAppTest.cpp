@@ -1,13 +1,14 @@
 // The game application running on the committed content: its cursors (the changes now and after a
 // delay, the system cursors that stand in for them), what it keeps of the display mode, focus
 // changes, the global timer it drives unless a script paused it, the messages it hands to Lua,
-// its font settings, its clock and its destruction.
+// its font settings, its clock and its destruction, which keeps the data folder locked to the end.
 #include "src/Base/GameApp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/src/Base/GameAppFixture.h"
@@ -16,6 +17,9 @@
 #include "Tamberin/Core/Text/CStringTable.h"
 #include "engine/Drawing/velaAnimation.h"
 #include "engine/Drawing/velaFont.h"
+#include "scene/CEntity.h"
+#include "scene/EntityManager.h"
+#include "src/Base/GameManager/DataFolderLock.h"
 
 namespace {
 
@@ -172,6 +176,34 @@ TEST_F(GameAppTest, TheCurrentTimeGrowsByTheFrameStep) {
   char expected[32];
   std::snprintf(expected, sizeof expected, "%.3f", Tamberin::GetCurrentTime());
   EXPECT_EQ(expected, LuaResult("result = string.format('%.3f', APP.GetCurrentTime())"));
+}
+
+// Goes with the engine's entities, as the play field does, which saves the profiles then: it asks
+// whether another copy of the game could take the data folder at that moment.
+class LockProbe : public OrrinFramework::CEntity {
+ public:
+  LockProbe(std::string folder, bool* takenByAnother) : folder_(std::move(folder)), takenByAnother_(takenByAnother) {}
+  ~LockProbe() override {
+    Tamberin::DataFolderLock other;
+    *takenByAnother_ = other.Acquire(folder_);
+  }
+
+ private:
+  std::string folder_;
+  bool* takenByAnother_;
+};
+
+TEST_F(GameAppTest, TheDataFolderStaysLockedUntilTheEngineHasGone) {
+  const std::string folder = app->GetDataFolder();
+  bool takenByAnother = true;
+  auto* entities = dynamic_cast<OrrinFramework::EntityManager*>(app->GetEntityManager());
+  ASSERT_NE(nullptr, entities);
+  entities->Add(new LockProbe(folder, &takenByAnother));
+  app.reset();
+  EXPECT_FALSE(takenByAnother) << "another copy could start while the entities still saved into the folder";
+  Tamberin::DataFolderLock next;
+  EXPECT_TRUE(next.Acquire(folder));
+  EXPECT_TRUE(next.IsHeld()) << "the lock goes with the application";
 }
 
 TEST_F(GameAppTest, DestructionLetsTheScreensGoWithoutCallingTheManager) {
