@@ -1,12 +1,12 @@
 #include "gui/CTextEntity.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Tamberin/Core/App/CEngine.h"
 #include "Tamberin/Core/Text/CStringTable.h"
 #include "Tamberin/Core/Utils/StringUtils.h"
 #include "engine/Drawing/velaFont.h"
+#include "scene/AlphaByte.h"
 #include "scene/EntityManager.h"
 
 namespace OrrinFramework {
@@ -123,7 +123,7 @@ void CTextEntity::Render() {
   font->SetScale(scale);
   if (trackingSet_) font->SetTracking(tracking_);
   if (spacingSet_) font->SetSpacing(spacing_);
-  const uint32_t alpha = uint32_t(std::trunc(float(currentColor_ >> 24) * GetScrOpacity()));
+  const uint32_t alpha = AlphaByte(float(currentColor_ >> 24) * GetScrOpacity());
   font->SetTextColor((alpha << 24) | (currentColor_ & 0xFFFFFF));
   font->SetLetterBlend(blendMode_);
   if (!ApplyClipping()) return;

@@ -1,6 +1,7 @@
 #include "scene/CEntity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Tamberin/Core/App/CEngine.h"
 #include "Tamberin/Core/Log/CGameLog.h"
@@ -8,6 +9,13 @@
 #include "scene/EntityManager.h"
 
 namespace OrrinFramework {
+
+namespace {
+
+// Held to [0, 1]; NaN, which std::clamp passes through, as 0.
+float UnitOpacity(float opacity) { return opacity > 0.0f ? std::min(opacity, 1.0f) : 0.0f; }
+
+}  // namespace
 
 CEntity::CEntity() : engine_(OrrinFramework::GetEngine()) {}
 
@@ -143,11 +151,14 @@ void CEntity::SetLayer(float layer) {
   RaiseResort();
 }
 
-void CEntity::SetOpacity(float opacity) { opacity_ = std::clamp(opacity, 0.0f, 1.0f); }
+void CEntity::SetOpacity(float opacity) { opacity_ = UnitOpacity(opacity); }
 
 void CEntity::SetScrOpacity(float opacity) {
-  opacity_ = std::clamp(opacity, 0.0f, 1.0f);
-  if (parent_) opacity_ /= parent_->GetScrOpacity();
+  opacity_ = UnitOpacity(opacity);
+  if (!parent_) return;
+  // A parent too faint to divide by (0 gives NaN or infinity) leaves the opacity as asked.
+  const float own = opacity_ / parent_->GetScrOpacity();
+  if (std::isfinite(own)) opacity_ = own;
 }
 
 void CEntity::SetScaleX(float scale) {

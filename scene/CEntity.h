@@ -86,7 +86,10 @@ class CEntity : public CCountBase {
   void SetScrZ(float z);
   void SetLayer(float layer);
   void SetAngle(float angle) { angle_ = angle; }
+  // Held to [0, 1], NaN as 0.
   void SetOpacity(float opacity);
+  // Held likewise, then divided by the parent's screen opacity unless that is too faint (0) to
+  // divide by.
   void SetScrOpacity(float opacity);
   void SetScaleX(float scale);
   void SetScaleY(float scale);

@@ -166,20 +166,21 @@ NewPlayer = {}
 
 NAME_LENGTH = 16
 
+-- Above the roofs, clear of the tower's lit window, which a long name would cover.
 function CreateNewPlayerScreen()
   local screen = CreateScreen()
   screen:SetName("newplayer")
   AddBackdrop(screen)
-  AddText(screen, FONT_MAIN, GetString("NEWPLAYER_PROMPT"), CENTER_X, 300, "0xFFFFE3A8")
+  AddText(screen, FONT_MAIN, GetString("NEWPLAYER_PROMPT"), CENTER_X, 190, "0xFFFFE3A8")
   local field = CreateTextField()
-  field:SetRect(CENTER_X - 200, 350, 400, 44)
+  field:SetRect(CENTER_X - 200, 240, 400, 44)
   field:SetAttribute("Font name", FONT_MAIN)
   field:SetMaxLength(NAME_LENGTH)
   field:SetEditable(true)
   field:SetAction("NewPlayerEnter")
   screen:AttachElement(field)
   NewPlayer = { screen = screen, field = field, done = false }
-  AddText(screen, FONT_SMALL, GetString("NEWPLAYER_HINT"), CENTER_X, 430, "0xFFB8B0C8")
+  AddText(screen, FONT_SMALL, GetString("NEWPLAYER_HINT"), CENTER_X, 320, "0xFFB8B0C8")
   screen:Show()
   return screen
 end
@@ -285,11 +286,12 @@ function CreateMenuScreen()
   screen:SetName("menu")
   Menu = { screen = screen }
   AddBackdrop(screen)
-  local logo = PlaceOnScreen(screen, screen:CreateAnimation("data/textures/logo.png"), CENTER_X, 190)
+  local logo = PlaceOnScreen(screen, screen:CreateAnimation("data/textures/logo.png"), CENTER_X, 176)
   logo:SetScale(0.75)
+  -- The greeting stands between the logo and the tower's lit window.
   local player = GM:GetCurrPlayer()
   if player ~= nil then
-    AddText(screen, FONT_SMALL, GetString("MENU_WELCOME") .. " " .. player.name, CENTER_X, 372, "0xFFE8DCC0")
+    AddText(screen, FONT_SMALL, GetString("MENU_WELCOME") .. " " .. player.name, CENTER_X, 324, "0xFFE8DCC0")
   end
   AddMenuButton(screen, "Play", "MENU_PLAY", 440, "MenuPlay")
   AddMenuButton(screen, "NewPlayer", "MENU_NEWPLAYER", 520, "MenuNewPlayer")

@@ -1,5 +1,6 @@
 #include "src/Screens/CResourceCreditsPen.h"
 
+#include "Tamberin/Core/Log/CGameLog.h"
 #include "engine/Drawing/velaFont.h"
 #include "engine/Drawing/velaSprite.h"
 #include "engine/Resources/velaResourceCatalog.h"
@@ -13,7 +14,12 @@ constexpr int kCentred = 2;
 }  // namespace
 
 CResourceCreditsPen::CResourceCreditsPen(const std::string& fontName, velaResourceCatalog* catalog)
-    : font_(CResourceManager::GetInstance().GetFont(fontName, false)), catalog_(catalog) {}
+    : font_(CResourceManager::GetInstance().GetFont(fontName, false)), catalog_(catalog) {
+  // Without its font the credits stay blank: the log says why, as for a missing texture.
+  if (!font_.Get())
+    CGameLog::Instance().Error("CreditsEntity: Specified wrong font file name \"" + fontName + "\" \n" +
+                               "fileExists: false\n");
+}
 
 velaFont* CResourceCreditsPen::Font() const { return font_.Get(); }
 

@@ -11,7 +11,7 @@ namespace Tamberin {
 
 class CResourceCreditsPen : public CCreditsPen {
  public:
-  // The catalog may be null: then there are no sprites.
+  // The catalog may be null: then there are no sprites. A font file that is missing is logged.
   CResourceCreditsPen(const std::string& fontName, velaResourceCatalog* catalog);
 
   bool HasFont() const override;

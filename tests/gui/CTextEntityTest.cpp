@@ -140,6 +140,23 @@ TEST_F(CTextEntityTest, OpacityScalesOnlyTheAlpha) {
   EXPECT_EQ(0u, Pixel(half.left, half.top) & 0xFF0000) << "red stays out";
 }
 
+TEST_F(CTextEntityTest, AScreenOpacityAboveOneDrawsOpaqueRatherThanWrappingTheAlpha) {
+  CTextEntity* text = Text("HHH", 512, 384);
+  Frame();
+  const int full = Lit(400, 300, 624, 468).maxGreen;
+  // Set on screen under a half-faded parent the own opacity becomes 1.5, and so does the screen
+  // opacity once the parent is back at full: 1.5 x 255 holds no byte.
+  OrrinFramework::CEntity parent;
+  text->AttachTo(&parent);
+  parent.SetOpacity(0.5f);
+  text->SetScrOpacity(0.75f);
+  parent.SetOpacity(1.0f);
+  ASSERT_EQ(1.5f, text->GetScrOpacity());
+  Frame();
+  EXPECT_EQ(full, Lit(400, 300, 624, 468).maxGreen);
+  text->Detach();
+}
+
 TEST_F(CTextEntityTest, SharedFontIsLeftAsItWas) {
   CTextEntity* text = Text("Hello\nthere", 512, 384);
   text->SetScale(2);

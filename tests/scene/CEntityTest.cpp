@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,12 +197,41 @@ TEST(CEntityTest, PositionAndScaleSettersNotifyTheWholeSubtree) {
   }
 }
 
-TEST(CEntityTest, OpacityIsClampedToOneAndZero) {
-  CEntity e;
-  e.SetOpacity(1.5f);
-  EXPECT_EQ(1.0f, e.GetOpacity());
-  e.SetOpacity(-1.0f);
-  EXPECT_EQ(0.0f, e.GetOpacity());
+TEST(CEntityTest, OpacityIsClampedToOneAndZeroAndNotANumberIsZero) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+  const std::pair<float, float> cases[] = {{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f},      {nan, 0.0f},
+                                           {-nan, 0.0f}, {infinity, 1.0f}, {-infinity, 0.0f}};
+  for (const auto& [given, stored] : cases) {
+    SCOPED_TRACE(given);
+    CEntity e;
+    e.SetOpacity(0.5f);
+    e.SetOpacity(given);
+    EXPECT_EQ(stored, e.GetOpacity());
+    e.SetOpacity(0.5f);
+    e.SetScrOpacity(given);
+    EXPECT_EQ(stored, e.GetOpacity()) << "the screen setter without a parent";
+  }
+}
+
+TEST(CEntityTest, TheScreenOpacityIsSetThroughTheParentsUnlessThatIsZero) {
+  struct Case {
+    float parent, given, own, screen;
+  };
+  const Case cases[] = {{0.5f, 0.25f, 0.5f, 0.25f},
+                        {0.5f, 1.0f, 2.0f, 1.0f},
+                        {0.5f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
+                        {0.0f, 0.0f, 0.0f, 0.0f},
+                        {0.0f, 0.75f, 0.75f, 0.0f},
+                        {1e-40f, 1.0f, 1.0f, 1e-40f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.parent) + " " + std::to_string(c.given));
+    CEntity parent, child;
+    child.AttachTo(&parent);
+    parent.SetOpacity(c.parent);
+    child.SetScrOpacity(c.given);
+    EXPECT_EQ(c.own, child.GetOpacity());
+    EXPECT_EQ(c.screen, child.GetScrOpacity());
+  }
 }
 
 TEST(CEntityTest, HiddenAndPausedHoldForTheWholeSubtree) {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "../../Tamberin/Core/TextureFiles.h"
+#include "EngineLogs.h"
 #include "ScreensFixture.h"
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "engine/Drawing/velaFont.h"
@@ -214,7 +215,7 @@ TEST_F(CCreditsEntityTest, ClipValuesFarOutsideTheIntRangeCutTheDrawingWithoutOv
   }
 }
 
-TEST_F(CCreditsEntityTest, WithoutItsFontTheCreditsDrawNothingAndMissingLogosAreSkipped) {
+TEST_F(CCreditsEntityTest, WithoutItsFontTheCreditsDrawNothingAndSayWhyAndMissingLogosAreSkipped) {
   testsupport::WriteImage(folder / "red.png", 8, 8, 0xFFFF0000);
   std::ofstream(folder / kResourceScript) << "Sprite GameLogoCredits { texture = \"red.png\" rect = 0, 0, 8, 8 "
                                              "hotspot = 4, 4 }\n";
@@ -228,11 +229,18 @@ TEST_F(CCreditsEntityTest, WithoutItsFontTheCreditsDrawNothingAndMissingLogosAre
     Frame();
     return made;
   };
+  const auto errors = [this] { return testsupport::HtmlLogTexts(folder / "Log.html", "Error"); };
   credits(folder / "data/Font/Birch_Std_40.fnt")->Destroy();
   EXPECT_EQ(0xFFFF0000u, Pixel(512, 384)) << "the mini logo is missing and skipped";
+  EXPECT_EQ(Lines{}, errors()) << "a missing logo is no error";
   Frame();
   credits(folder / "data/Font/none.fnt");
   EXPECT_EQ(0u, Pixel(512, 384) & 0xFFFFFF) << "nothing at all without the font";
+  Frame();
+  EXPECT_EQ(Lines{"CreditsEntity: Specified wrong font file name &quot;" + folder / "data/Font/none.fnt" +
+                  "&quot; \nfileExists: false\n"},
+            errors())
+      << "said once, not every frame";
 }
 
 }  // namespace
