@@ -1,21 +1,22 @@
-// The engine on a real X11 desktop (make test runs the tests under xvfb-run): embedded in a host
-// window made by the test, where input, focus and the host's closing arrive through the engine's
-// own pumping, one frame per call; a top-level window closed through the window manager; and mouse
-// buttons held alike whether the mouse presses them or a program pushes them into SDL's queue.
+// The engine on a real X11 desktop, an X server of each test's own: embedded in a host window made
+// by the test, where input, focus and the host's closing arrive through the engine's own pumping,
+// one frame per call; a top-level window closed through the window manager; and mouse buttons held
+// alike whether the mouse presses them or a program pushes them into SDL's queue.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <string>
+#include <utility>
 
 #include "PinLibraries.h"
+#include "ScopedEnv.h"
 #include "SdlEvents.h"
 #include "TempFolder.h"
 #include "X11Desktop.h"
+#include "XvfbScreen.h"
 #include "engine/Interface/VELA_Impl.h"
 
 namespace {
@@ -30,12 +31,13 @@ bool FocusLost() { return ++g_focusLosses, false; }
 
 class ChildWindowTest : public ::testing::Test {
  protected:
+  // The pointer, the focus and the stacking of windows belong to the whole display: a window of
+  // another program on a shared one could take the pointer these tests put on theirs.
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display && *display) << "needs an X display: make test runs the tests under xvfb-run";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    savedDriver_ = driver ? driver : "";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    env.Set("DISPLAY", screen.Display().c_str());
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("SDL_VIDEODRIVER", "x11");
     desktop = std::make_unique<testsupport::X11Desktop>();
     ASSERT_TRUE(desktop->Connected());
 
@@ -55,10 +57,6 @@ class ChildWindowTest : public ::testing::Test {
     g_exit = nullptr;
     g_focusLosses = 0;
     SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
-    if (savedDriver_.empty())
-      unsetenv("SDL_VIDEODRIVER");
-    else
-      setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
   }
 
   unsigned long EngineWindow() {
@@ -77,12 +75,11 @@ class ChildWindowTest : public ::testing::Test {
     return done();
   }
 
+  testsupport::XvfbScreen screen{1024, 768};
+  testsupport::ScopedEnv env;
   testsupport::TempFolder folder;
   std::unique_ptr<testsupport::X11Desktop> desktop;
   VELA_Impl* vela = nullptr;
-
- private:
-  std::string savedDriver_;
 };
 
 TEST_F(ChildWindowTest, EmbeddedWindowIsAChildOfTheHostAndHearsInputFocusAndClosing) {
@@ -128,7 +125,8 @@ TEST_F(ChildWindowTest, EmbeddedWindowIsAChildOfTheHostAndHearsInputFocusAndClos
 
   // The host closes: its window goes, and the engine's with it.
   desktop->DestroyWindow(host);
-  CallUntil([] { return false; });
+  int seen = -1;
+  CallUntil([&] { return std::exchange(seen, frames) == frames; });  // until a call runs no frame
   const int after = frames;
   ASSERT_TRUE(vela->System_Start());
   EXPECT_EQ(after, frames) << "no frames once the host window is gone";

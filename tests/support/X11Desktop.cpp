@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
+
+// Last, as it defines min and max as macros: the hook for the errors of one connection.
+#include <X11/Xlibint.h>
 
 namespace testsupport {
 
@@ -33,41 +35,45 @@ _XDisplay* OpenDisplay() {
   }
 }
 
-// Connections whose errors are expected: a window listed or asking something a moment ago may be
-// gone by the time it is read or answered. Errors on other connections go to the handler that was
-// there before (Xlib's own ends the process).
-std::mutex g_expectingMutex;
-std::set<Display*> g_expecting;
-XErrorHandler g_beforeExpecting = nullptr;
+// Xlib has one error handler for the whole process, and the video library swaps in handlers of its
+// own on the main thread while it makes a window or a GL context: an error read on a test's thread
+// at that moment would reach the library's handler there, which takes it for its own failure and
+// keeps its message in storage of that thread that nobody frees. So each desktop connection keeps
+// its errors to itself. They are expected (a window listed or asked something a moment ago may be
+// gone by the time it is read or answered); only the last one is kept, for ManageWindows.
+std::mutex g_errorsMutex;
+std::map<Display*, int> g_lastError;
 
-int IgnoreExpectedErrors(Display* display, XErrorEvent* error) {
-  {
-    std::lock_guard<std::mutex> lock(g_expectingMutex);
-    if (g_expecting.count(display)) return 0;
-  }
-  return g_beforeExpecting ? g_beforeExpecting(display, error) : 0;
+Bool KeepError(Display* display, XErrorEvent* error, xError*) {
+  std::lock_guard<std::mutex> lock(g_errorsMutex);
+  g_lastError[display] = error->error_code;
+  return False;  // not passed on to the process's handler
 }
 
-// From now until the connection closes.
-void ExpectErrors(Display* display) {
-  // Installed once for the process; the video library, started later, chains to it.
-  static const bool installed = (g_beforeExpecting = XSetErrorHandler(IgnoreExpectedErrors), true);
-  (void)installed;
-  std::lock_guard<std::mutex> lock(g_expectingMutex);
-  g_expecting.insert(display);
+Display* KeepingErrors(Display* display) {
+  if (display)
+    for (int code = 1; code < 256; ++code) XESetWireToError(display, code, KeepError);
+  return display;
+}
+
+int TakeLastError(Display* display) {
+  std::lock_guard<std::mutex> lock(g_errorsMutex);
+  const auto found = g_lastError.find(display);
+  if (found == g_lastError.end()) return Success;
+  const int error = found->second;
+  g_lastError.erase(found);
+  return error;
 }
 
 }  // namespace
 
-X11Desktop::X11Desktop() : display_(OpenDisplay()) {}
+X11Desktop::X11Desktop() : display_(KeepingErrors(OpenDisplay())) {}
 
 X11Desktop::~X11Desktop() {
   if (!display_) return;
-  {
-    std::lock_guard<std::mutex> lock(g_expectingMutex);
-    g_expecting.erase(display_);
-  }
   if (host_) XDestroyWindow(display_, host_);
+  XSync(display_, False);
+  TakeLastError(display_);
   XCloseDisplay(display_);
 }
 
@@ -125,7 +131,6 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
 std::vector<uint32_t> X11Desktop::ReadPixels(unsigned long window) {
   std::vector<uint32_t> pixels;
   const X11Geometry geometry = GeometryOf(window);
-  ExpectErrors(display_);
   // Only a window on the screen has pixels to read.
   if (!geometry.viewable || geometry.width <= 0 || geometry.height <= 0) return pixels;
   XImage* image = XGetImage(display_, window, 0, 0, unsigned(geometry.width), unsigned(geometry.height), AllPlanes,
@@ -215,7 +220,6 @@ std::string TitleOf(Display* display, Window window) {
 }  // namespace
 
 unsigned long X11Desktop::FindWindowTitled(const char* title) {
-  ExpectErrors(display_);
   Window root = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
   unsigned long found = 0;
@@ -243,27 +247,13 @@ bool X11Desktop::FindAndClose(const char* title, const std::atomic<bool>& givenU
   return seen;
 }
 
-namespace {
-
-bool g_accessRefused = false;
-
-int NoteRefusal(Display*, XErrorEvent* error) {
-  g_accessRefused |= error->error_code == BadAccess;
-  return 0;
-}
-
-}  // namespace
-
 bool X11Desktop::ManageWindows() {
-  // Only one client may redirect what happens to the root's children; Xlib's own handler would
-  // end the process on the refusal.
-  g_accessRefused = false;
+  // Only one client may redirect what happens to the root's children.
   XSync(display_, False);
-  const auto previous = XSetErrorHandler(NoteRefusal);
+  TakeLastError(display_);
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureRedirectMask | SubstructureNotifyMask);
   XSync(display_, False);
-  XSetErrorHandler(previous);
-  return !g_accessRefused;
+  return TakeLastError(display_) != BadAccess;
 }
 
 bool X11Desktop::IconifyOnRequest(unsigned long window, int timeoutMs) {
@@ -286,7 +276,6 @@ bool X11Desktop::IconifyOnRequest(unsigned long window, int timeoutMs) {
 }
 
 void X11Desktop::OfferFullScreen() {
-  ExpectErrors(display_);
   const Window root = DefaultRootWindow(display_);
   const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
   // The manager's own window names itself, and the root names it and what it supports.

@@ -24,7 +24,9 @@ struct X11Geometry {
 
 class X11Desktop {
  public:
-  // Connects to $DISPLAY; Connected() tells whether that worked.
+  // Connects to $DISPLAY; Connected() tells whether that worked. X errors on this connection are
+  // ignored (windows come and go while they are listed, read or answered), and never reach the
+  // process's error handler.
   X11Desktop();
   ~X11Desktop();
   X11Desktop(const X11Desktop&) = delete;
@@ -40,9 +42,7 @@ class X11Desktop {
   unsigned long ParentOf(unsigned long window);
   X11Geometry GeometryOf(unsigned long window);
 
-  // The top-level window with that title, or 0 while there is none. From the first call on, X
-  // errors on this connection are ignored (windows come and go while they are listed); the same
-  // holds for ReadPixels.
+  // The top-level window with that title, or 0 while there is none.
   unsigned long FindWindowTitled(const char* title);
   // What the window shows on the screen, read from the X server: 0xRRGGBB row by row from the top,
   // at the window's size; empty while it is not on the screen.
@@ -58,8 +58,7 @@ class X11Desktop {
   // The window manager's message for a click on the close button.
   void SendCloseRequest(unsigned long window);
   // Waits for a top-level window with that title and asks it to close, as a user clicking its
-  // close button, until it is gone; false when none appeared before the caller gave up. X errors
-  // are then ignored as after FindWindowTitled.
+  // close button, until it is gone; false when none appeared before the caller gave up.
   bool CloseWindowTitled(const char* title, const std::atomic<bool>& givenUp);
 
   // Takes the window manager's part: false when another client has it already.
@@ -68,8 +67,7 @@ class X11Desktop {
   // False when no request came within the time.
   bool IconifyOnRequest(unsigned long window, int timeoutMs);
   // After ManageWindows: says on the root window, as the desktop standard has it, that a window
-  // manager runs that makes windows full screen. From then on X errors on this connection are
-  // ignored (a window that asked something may be gone by the answer).
+  // manager runs that makes windows full screen.
   void OfferFullScreen();
   // After OfferFullScreen, as that window manager: maps, places and makes full screen or windowed
   // whatever windows ask, until the caller gives up. Only this thread uses the connection then.

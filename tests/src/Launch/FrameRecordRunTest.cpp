@@ -11,6 +11,7 @@
 #include "FrameReplay.h"
 #include "ReplayWindow.h"
 #include "GameRun.h"
+#include "ScopedEnv.h"
 #include "platform/FrameRecord.h"
 
 namespace {
@@ -22,9 +23,12 @@ std::string LevelInput() {
   return testsupport::ReadBytes(testsupport::GameRunOptions::ContentRoot() + "/bench/frame/level-input.txt");
 }
 
-// The record drawn once by the floor into a window of its size, made as the game makes its own.
+// The record drawn once by the floor into a window of its size, made as the game makes its own:
+// headless, as the game runs here. A window on the tests' display would lie over the others there.
 std::vector<uint32_t> Replayed(const platform::FrameRecord& record, std::string* error) {
   std::vector<uint32_t> pixels;
+  testsupport::ScopedEnv env;
+  env.Set("SDL_VIDEODRIVER", "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
     return pixels;
