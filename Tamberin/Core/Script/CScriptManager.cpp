@@ -30,13 +30,21 @@ const char kExitSignal = 0;
 constexpr size_t kMaxMessageBytes = kMaxLogMessageBytes;
 constexpr size_t kMaxTracebackBytes = 4 * kMaxMessageBytes;
 
-// t[k] and t[k] = v with the table's metamethods, run inside a protected call. C functions: a
-// guard that lets the host's own code through (the usual strict-globals script asks whether the
-// caller is C) sees the host.
-int GetField(lua_State* L) {
+// t[k] for a call and t[k] = v, with the table's metamethods, run inside a protected call. C
+// functions: a guard that lets the host's own code through (the usual strict-globals script asks
+// whether the caller is C) sees the host. A value that cannot be called fails here, named as Lua
+// names what a script calls: the call itself, made from C, would name nothing.
+int GetCallee(lua_State* L) {
   lua_settop(L, 2);
+  lua_pushvalue(L, 2);
   lua_gettable(L, 1);
-  return 1;
+  if (lua_isfunction(L, 3)) return 1;
+  if (luaL_getmetafield(L, 3, "__call")) {
+    lua_pop(L, 1);
+    return 1;
+  }
+  const char* kind = lua_rawequal(L, 1, LUA_GLOBALSINDEX) ? "global" : "field";
+  return luaL_error(L, "attempt to call %s '%s' (a %s value)", kind, lua_tostring(L, 2), luaL_typename(L, 3));
 }
 
 int SetField(lua_State* L) {
@@ -89,8 +97,8 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   lua_pushcfunction(L_, &CScriptManager::ScriptExit);
   lua_setfield(L_, -2, "exit");
   lua_pop(L_, 1);
-  lua_pushcfunction(L_, &GetField);
-  fieldGetter_ = luabind::object(luabind::from_stack(L_, -1));
+  lua_pushcfunction(L_, &GetCallee);
+  calleeGetter_ = luabind::object(luabind::from_stack(L_, -1));
   lua_pushcfunction(L_, &SetField);
   fieldSetter_ = luabind::object(luabind::from_stack(L_, -1));
   lua_pop(L_, 2);
@@ -100,7 +108,7 @@ CScriptManager::~CScriptManager() {
   // luabind objects unreference themselves in the state: they must go before it closes.
   for (CLuaObjectHolder* holder : holders_) holder->Forget();
   holders_.clear();
-  fieldGetter_ = luabind::object();
+  calleeGetter_ = luabind::object();
   fieldSetter_ = luabind::object();
   lua_close(L_);
 }
@@ -154,11 +162,11 @@ void CScriptManager::RunLoadedChunk(lua_State* L, int loadStatus) {
 }
 
 void CScriptManager::CallFunction(const std::string& name) {
-  Protected([&](lua_State* L) { luabind::call_function<void>(Field(luabind::globals(L), name)); });
+  Protected([&](lua_State* L) { luabind::call_function<void>(Callee(luabind::globals(L), name)); });
 }
 
-luabind::object CScriptManager::Field(const luabind::object& target, const std::string& key) {
-  return luabind::call_function<luabind::object>(fieldGetter_, target, key);
+luabind::object CScriptManager::Callee(const luabind::object& target, const std::string& key) {
+  return luabind::call_function<luabind::object>(calleeGetter_, target, key);
 }
 
 void CScriptManager::StoreGlobal(lua_State* L, const std::string& name) {
@@ -207,7 +215,7 @@ template <class... Args>
 std::string CScriptManager::CallForString(const std::string& name, const Args&... arguments) {
   std::string result;
   Protected([&](lua_State* L) {
-    const luabind::object value = luabind::call_function<luabind::object>(Field(luabind::globals(L), name), arguments...);
+    const luabind::object value = luabind::call_function<luabind::object>(Callee(luabind::globals(L), name), arguments...);
     if (luabind::type(value) != LUA_TNUMBER) {
       result = luabind::object_cast<std::string>(value);  // anything else but a string fails here
       return;

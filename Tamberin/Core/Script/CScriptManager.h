@@ -55,20 +55,20 @@ class CScriptManager {
   void CallFunction(const std::string& name);
   template <class T>
   void CallFunction(const std::string& name, T argument) {
-    Protected([&](lua_State* L) { luabind::call_function<void>(Field(luabind::globals(L), name), argument); });
+    Protected([&](lua_State* L) { luabind::call_function<void>(Callee(luabind::globals(L), name), argument); });
   }
   // Calls the function stored under `key` in `target` with the arguments; its results are
   // dropped. Looking the field up is protected like the call (indexing a number fails). True
   // when the call went through.
   template <class... Args>
   bool CallField(const luabind::object& target, const std::string& key, const Args&... arguments) {
-    return Protected([&](lua_State*) { luabind::call_function<void>(Field(target, key), arguments...); });
+    return Protected([&](lua_State*) { luabind::call_function<void>(Callee(target, key), arguments...); });
   }
   // As CallField, with the call's first result; an invalid object when the call failed.
   template <class... Args>
   luabind::object CallFieldForResult(const luabind::object& target, const std::string& key, const Args&... arguments) {
     luabind::object result;
-    Protected([&](lua_State*) { result = luabind::call_function<luabind::object>(Field(target, key), arguments...); });
+    Protected([&](lua_State*) { result = luabind::call_function<luabind::object>(Callee(target, key), arguments...); });
     return result;
   }
   // The result as text; empty when the call fails or its result is no string or number.
@@ -112,9 +112,10 @@ class CScriptManager {
   bool Guarded(const std::function<void()>& work);
   template <class... Args>
   std::string CallForString(const std::string& name, const Args&... arguments);
-  // target[key], looked up inside a protected call; throws luabind::error as a failed call does.
-  luabind::object Field(const luabind::object& target, const std::string& key);
-  // Pops the value on the top of the stack into the global of that name; throws as Field does.
+  // The function target[key], looked up inside a protected call; throws luabind::error as a
+  // failed call does, also when the value cannot be called (the error names the key).
+  luabind::object Callee(const luabind::object& target, const std::string& key);
+  // Pops the value on the top of the stack into the global of that name; throws as Callee does.
   void StoreGlobal(lua_State* L, const std::string& name);
   // Compiles the file's text, as luaL_loadfile does, with the result of lua_load.
   static int LoadFile(lua_State* L, const std::string& path);
@@ -129,7 +130,7 @@ class CScriptManager {
   CLuaBinderQueue& queue_;
   CConsole* console_ = nullptr;
   std::set<CLuaObjectHolder*> holders_;
-  luabind::object fieldGetter_;
+  luabind::object calleeGetter_;
   luabind::object fieldSetter_;
   std::function<void(int)> exitHandler_;
 };

@@ -46,7 +46,7 @@ TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry
   const int top = lua_gettop(L());
   host->CallFunction("NoSuchFunction");
   ASSERT_EQ(1u, console.Lines().size());
-  EXPECT_NE(std::string::npos, console.Lines()[0].find("attempt to call a nil value")) << console.Lines()[0];
+  EXPECT_EQ("attempt to call global 'NoSuchFunction' (a nil value)", console.Lines()[0]);
   EXPECT_TRUE(console.IsVisible());
   ASSERT_EQ(1u, ErrorEntries().size());
   EXPECT_TRUE(StartsWith(ErrorEntries()[0], "<strong>Lua error:</strong> ")) << ErrorEntries()[0];
@@ -54,6 +54,33 @@ TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry
 
   host->DoString("afterwards = 'still running'");
   EXPECT_EQ("still running", GlobalText("afterwards"));
+}
+
+// Each way the program calls into Lua names the global or the field it cannot call, as Lua names
+// them in a script; what can be called (a table with __call) is called.
+TEST_F(CScriptManagerTest, WhatCannotBeCalledIsNamed) {
+  host->DoString("Number = 7\nTarget = {}\nCallable = setmetatable({}, {__call = function() called = 'yes' end})");
+  const luabind::object target = luabind::globals(L())["Target"];
+  const struct {
+    std::function<void()> call;
+    std::string message;
+  } cases[] = {
+      {[&] { host->CallFunction<int>("Missing", 1); }, "attempt to call global 'Missing' (a nil value)"},
+      {[&] { host->CallFunctionForString("Number", "a"); }, "attempt to call global 'Number' (a number value)"},
+      {[&] { host->CallField(target, "OnEvent", 1); }, "attempt to call field 'OnEvent' (a nil value)"},
+      {[&] { host->CallFieldForResult(target, "Result"); }, "attempt to call field 'Result' (a nil value)"},
+  };
+  for (const auto& c : cases) {
+    const size_t before = ErrorEntries().size();
+    c.call();
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(c.message, console.Lines().back());
+    EXPECT_EQ(before + 1, ErrorEntries().size()) << c.message;
+  }
+  const size_t errors = ErrorEntries().size();
+  host->CallFunction("Callable");
+  EXPECT_EQ("yes", GlobalText("called"));
+  EXPECT_EQ(errors, ErrorEntries().size());
 }
 
 TEST_F(CScriptManagerTest, SyntaxErrorShowsTheMessageOnceAndLogsOnce) {
