@@ -74,9 +74,11 @@ class CScriptManager {
   // The result as text; empty when the call fails or its result is no string or number.
   std::string CallFunctionForString(const std::string& name, const std::string& argument);
   std::string CallFunctionForString(const std::string& name, const std::string& first, const std::string& second);
-  // The store goes through the globals table's metamethods, protected like a call.
+  // The store goes through the globals table's metamethods, protected like a call. The value is
+  // taken as it is, not as const: a pointer pushed as a constant one would skip its class's
+  // converter, which hands out a checked handle.
   template <class T>
-  void SetGlobal(const std::string& name, const T& value) {
+  void SetGlobal(const std::string& name, T value) {
     Protected([&](lua_State* L) {
       luabind::push(L, value);
       StoreGlobal(L, name);

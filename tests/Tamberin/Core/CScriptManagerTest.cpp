@@ -6,6 +6,7 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -206,6 +207,27 @@ TEST_F(CScriptManagerTest, EveryEntryGoesThroughAGuardOnTheGlobals) {
   lua_rawget(L(), -2);
   EXPECT_FALSE(lua_isnil(L(), -1)) << "the binding published its class";
   lua_settop(L(), top);
+}
+
+struct Watched {
+  const Tamberin::CLifeline& GetLifeline() const { return lifeline; }
+  int Value() const { return 7; }
+  Tamberin::CLifeline lifeline;
+};
+
+// An object with a lifeline set as a global reaches Lua as a checked handle: once the program has
+// deleted it, a use is the Lua error "object was deleted", not a use of freed memory.
+TEST_F(CScriptManagerTest, AGlobalNamingADeletedObjectFailsAsALuaError) {
+  host->Bind([](lua_State* state) {
+    luabind::module(state)[luabind::class_<Watched>("Watched").def("Value", &Watched::Value)];
+  });
+  auto object = std::make_unique<Watched>();
+  host->SetGlobal("watched", object.get());
+  host->DoString("before = watched:Value()");
+  object.reset();
+  host->DoString("local ok, message = pcall(function() return watched:Value() end) after = tostring(message)");
+  EXPECT_EQ("7", GlobalText("before"));
+  EXPECT_NE(std::string::npos, GlobalText("after").find("object was deleted")) << GlobalText("after");
 }
 
 // A script's os.exit stops the script and hands its status to the program, which ends its own
