@@ -43,8 +43,6 @@ class GameApp : public CApplication {
   void PerformExit();
 
   bool IsStarted() const { return started_; }
-  // The status a script's os.exit gave; 0 otherwise.
-  int GetExitStatus() const { return exitStatus_; }
 
  private:
   std::shared_ptr<CCursor> MakeCursor(const std::string& name);
@@ -52,7 +50,6 @@ class GameApp : public CApplication {
   std::string pendingCursorName_;
   float pendingCursorDelay_ = 0.0f;
   bool started_ = false;
-  int exitStatus_ = 0;
   std::map<std::string, std::shared_ptr<CCursor>> cursors_;
   // Held from start-up on while the application lives.
   DataFolderLock folderLock_;

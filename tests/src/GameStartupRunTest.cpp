@@ -295,6 +295,48 @@ TEST(GameStartupRun, TheGlobalsALevelReachesInTheTeardownWorkOrFailAsLuaErrors) 
   EXPECT_NE(std::string::npos, errors[0].find("object was deleted")) << errors[0];
 }
 
+// os.exit in a level's OnDestroy while the game ends: the rest of OnDestroy does not run, the
+// teardown goes on to its end, and the program ends with the script's status.
+TEST(GameStartupRun, ScriptExitInTheTeardownLetsTheTeardownFinish) {
+  OwnStartupScript content;
+  OpenALevelAndEnd(content, "  os.exit(5)\n  Log('after exit')");
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 100;
+  ASSERT_EQ(5, run.Run(options)) << run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  ExpectInOrder(entries, {"Info: Lua: OnDestroy", "Info: ResourceManager is destroyed.", "Info: VELA is destroyed."});
+  EXPECT_EQ(0, Count(entries, "Info: Lua: after exit", "")) << run.LogText();
+  EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+}
+
+// os.exit from a script the program called back into (the game manager asks the script whether
+// cheats are on): the script that asked stops there too, no pcall catches the stop, and the first
+// status is the program's.
+TEST(GameStartupRun, ScriptExitStopsTheScriptThatCalledIntoTheProgram) {
+  OwnStartupScript content;
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
+      "function AreCheatsEnabled() os.exit(4) end\n"
+      "local start = StartApplication\n"
+      "function StartApplication()\n"
+      "  start()\n"
+      "  GM:AreCheatsEnabled()\n"
+      "  Log('after the question')\n"
+      "  pcall(os.exit, 6)\n"
+      "  Log('after pcall')\n"
+      "end\n");
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 100;
+  ASSERT_EQ(4, run.Run(options)) << run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  ExpectInOrder(entries, {"Info: Lua: StartApplication", "Info: VELA is destroyed."});
+  EXPECT_EQ(0, Count(entries, "Info: Lua: after", "")) << run.LogText();
+  EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+}
+
 // A pipe in the start-up script's place is refused, not waited on: the start goes on without the
 // script. The test's writer waits on the pipe; it is let go once the program has ended.
 TEST(GameStartupRun, AStartupScriptThatIsAPipeDoesNotStallTheStart) {

@@ -58,6 +58,30 @@ bool IsText(lua_State* L, int index) {
   return type == LUA_TSTRING || type == LUA_TNUMBER;
 }
 
+// At every instruction of a script that asked to end: it goes no further, whatever catches errors.
+void StopHook(lua_State* L, lua_Debug*) {
+  lua_pushlightuserdata(L, const_cast<char*>(&kExitSignal));
+  lua_error(L);
+}
+
+void StopThread(lua_State* L) { lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1); }
+
+// table[name] becomes a C closure of `wrapper` over the library's own function.
+void WrapLibraryFunction(lua_State* L, const char* table, const char* name, lua_CFunction wrapper) {
+  lua_getglobal(L, table);
+  lua_getfield(L, -1, name);
+  lua_pushcclosure(L, wrapper, 1);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
+}
+
+// Calls upvalue 1 with the arguments and `results` results.
+void CallUpvalue(lua_State* L, int results) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, results);
+}
+
 // A string or a number as text, cut after limit bytes (at a character's start) with a note of
 // the whole length; any other value gives the empty text. The value itself is left unchanged (a
 // number is not turned into a string on the stack).
@@ -97,6 +121,8 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   lua_pushcfunction(L_, &CScriptManager::ScriptExit);
   lua_setfield(L_, -2, "exit");
   lua_pop(L_, 1);
+  WrapLibraryFunction(L_, "coroutine", "resume", &CScriptManager::ResumeThenStop);
+  WrapLibraryFunction(L_, "_G", "xpcall", &CScriptManager::XpcallUnlessStopping);
   lua_pushcfunction(L_, &GetCallee);
   calleeGetter_ = luabind::object(luabind::from_stack(L_, -1));
   lua_pushcfunction(L_, &SetField);
@@ -114,6 +140,7 @@ CScriptManager::~CScriptManager() {
 }
 
 lua_State* CScriptManager::GetState() {
+  if (stopping_) EndStopOutsideScripts();
   Guarded([this] { queue_.Flush(); });
   return L_;
 }
@@ -247,11 +274,52 @@ void CScriptManager::ReportError() { ReportErrorOn(L_); }
 
 int CScriptManager::ScriptExit(lua_State* L) {
   const int status = luaL_optint(L, 1, EXIT_SUCCESS);
-  CScriptManager* host = FromState(L);
-  if (!host || !host->exitHandler_) std::exit(status);
-  host->exitHandler_(status);
+  if (CScriptManager* host = FromState(L)) host->StopScript(L, status);
   lua_pushlightuserdata(L, const_cast<char*>(&kExitSignal));
   return lua_error(L);
+}
+
+void CScriptManager::StopScript(lua_State* thread, int status) {
+  if (!exitStatus_) exitStatus_ = status;
+  if (!stopping_) {
+    savedHook_ = lua_gethook(L_);
+    savedHookMask_ = lua_gethookmask(L_);
+    savedHookCount_ = lua_gethookcount(L_);
+    stopping_ = true;
+  }
+  StopThread(thread);
+  // Whatever called into the program from Lua runs on the main thread.
+  StopThread(L_);
+  if (exitHandler_) exitHandler_(status);
+}
+
+int CScriptManager::ResumeThenStop(lua_State* L) {
+  CallUpvalue(L, LUA_MULTRET);
+  const CScriptManager* host = FromState(L);
+  if (host && host->stopping_) StopThread(L);
+  return lua_gettop(L);
+}
+
+int CScriptManager::XpcallUnlessStopping(lua_State* L) {
+  lua_settop(L, 2);
+  // Anything else fails as the library's xpcall fails with it.
+  if (lua_isfunction(L, 2)) lua_pushcclosure(L, &HandleUnlessStopping, 1);
+  CallUpvalue(L, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+int CScriptManager::HandleUnlessStopping(lua_State* L) {
+  const CScriptManager* host = FromState(L);
+  if (host && host->stopping_) return 1;
+  CallUpvalue(L, 1);
+  return 1;
+}
+
+void CScriptManager::EndStopOutsideScripts() {
+  lua_Debug active;
+  if (lua_getstack(L_, 0, &active)) return;
+  stopping_ = false;
+  lua_sethook(L_, savedHook_, savedHookMask_, savedHookCount_);
 }
 
 void CScriptManager::ReportErrorOn(lua_State* L) {

@@ -16,6 +16,7 @@ extern "C" {
 #include <luabind/luabind.hpp>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -98,10 +99,15 @@ class CScriptManager {
   void ReportError();
   // Where Lua errors are shown; null (the default) is the process's console.
   void SetConsole(CConsole* console) { console_ = console; }
-  // What a script's os.exit does instead of ending the process in the middle of a frame: the
-  // handler gets the status and the program ends its own way; the script stops there, as at an
-  // error that is not reported. Without a handler os.exit ends the process as Lua's own does.
+  // A script's os.exit never ends the process in the middle of a frame: the host keeps the first
+  // status it was given, hands it to the handler (the program then ends its own way) and stops
+  // the script as at an error that is not reported, all of it: neither pcall, xpcall nor a
+  // coroutine's resume catches the stop, and a call back through the program into Lua fails, so
+  // the script that called into the program stops too. The program's next entry into Lua, once
+  // the script is done, runs as usual.
   void SetExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
+  // The status of the first os.exit; none when no script asked to end.
+  std::optional<int> GetExitStatus() const { return exitStatus_; }
 
  private:
   friend class CLuaObjectHolder;
@@ -126,6 +132,18 @@ class CScriptManager {
   void ReportErrorOn(lua_State* L);
   // The state's os.exit.
   static int ScriptExit(lua_State* L);
+  // Keeps the first status and stops every instruction on the thread and on the main thread until
+  // the program's next entry from outside Lua.
+  void StopScript(lua_State* thread, int status);
+  // Ends the stop once no script runs.
+  void EndStopOutsideScripts();
+  // coroutine.resume, around the library's own (upvalue 1): a coroutine that resumed a stopped
+  // one stops too. (An error through a function of coroutine.wrap stops the coroutine that
+  // called it, unless a pcall there catches it.)
+  static int ResumeThenStop(lua_State* L);
+  // xpcall, around the library's own (upvalue 1): the script's handler does not run for a stop.
+  static int XpcallUnlessStopping(lua_State* L);
+  static int HandleUnlessStopping(lua_State* L);
   void ShowInConsole(const std::string& line);
 
   lua_State* L_;
@@ -135,6 +153,12 @@ class CScriptManager {
   luabind::object calleeGetter_;
   luabind::object fieldSetter_;
   std::function<void(int)> exitHandler_;
+  std::optional<int> exitStatus_;
+  bool stopping_ = false;
+  // The main thread's hook from before the stop, a script's own (debug.sethook), put back after it.
+  lua_Hook savedHook_ = nullptr;
+  int savedHookMask_ = 0;
+  int savedHookCount_ = 0;
 };
 
 // Runs a call into Lua after what waits in the queue. A failure of either is kept apart from the

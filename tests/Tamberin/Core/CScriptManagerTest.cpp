@@ -7,8 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+
+extern "C" {
+#include <lauxlib.h>
+}
 
 #include "ScriptHostFixture.h"
 #include "TempFolder.h"
@@ -230,19 +235,79 @@ TEST_F(CScriptManagerTest, AGlobalNamingADeletedObjectFailsAsALuaError) {
   EXPECT_NE(std::string::npos, GlobalText("after").find("object was deleted")) << GlobalText("after");
 }
 
-// A script's os.exit stops the script and hands its status to the program, which ends its own
-// way; nothing is reported.
+// A script's os.exit stops the script and tells the program, which ends its own way; nothing is
+// reported, the first status stands, and the program's next entry runs as usual.
 TEST_F(CScriptManagerTest, ScriptExitGoesToTheProgramAndStopsTheScript) {
   std::vector<int> statuses;
   host->SetExitHandler([&](int status) { statuses.push_back(status); });
+  EXPECT_FALSE(host->GetExitStatus());
   host->DoString("function Quit() os.exit(3) after = 'ran on' end");
   host->CallFunction("Quit");
   host->DoString("os.exit() also = 'ran on'");
-  host->DoString("caught = pcall(os.exit, 5)");
-  EXPECT_EQ((std::vector<int>{3, 0, 5}), statuses);
+  host->DoString("later = 'ran'");
+  EXPECT_EQ((std::vector<int>{3, 0}), statuses);
+  EXPECT_EQ(std::optional<int>(3), host->GetExitStatus());
   EXPECT_EQ("(not text)", GlobalText("after"));
   EXPECT_EQ("(not text)", GlobalText("also"));
+  EXPECT_EQ("ran", GlobalText("later"));
   EXPECT_TRUE(console.Lines().empty());
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// The program calling back into the script that called it, as the game manager does when a
+// script asks it whether cheats are on.
+int CallBack(lua_State* L) {
+  Tamberin::CScriptManager::FromState(L)->CallFunction(luaL_checkstring(L, 1));
+  return 0;
+}
+
+// After os.exit nothing more of the script runs: neither pcall, xpcall nor a coroutine's resume
+// catches the stop, and a script the program called back into stops the script that called the
+// program. Each next entry from the program runs as usual.
+TEST_F(CScriptManagerTest, NothingCatchesAScriptExit) {
+  lua_register(L(), "CallBack", &CallBack);
+  host->SetExitHandler([](int) {});
+  host->DoString("function Leave() os.exit(4) end");
+  const char* const scripts[] = {
+      "pcall(os.exit, 6) after = 'ran on'",
+      "pcall(Leave) after = 'ran on'",
+      "for i = 1, 3 do pcall(Leave) end after = 'ran on'",
+      "xpcall(Leave, debug.traceback) after = 'ran on'",
+      "xpcall(Leave, function(e) after = 'handled' return e end) after = 'ran on'",
+      "CallBack('Leave') after = 'ran on'",
+      "pcall(CallBack, 'Leave') after = 'ran on'",
+      "coroutine.resume(coroutine.create(Leave)) after = 'ran on'",
+      "coroutine.wrap(function() pcall(Leave) after = 'ran on' end)()",
+      "coroutine.wrap(function() coroutine.resume(coroutine.create(Leave)) after = 'ran on' end)()",
+  };
+  for (const char* script : scripts) {
+    host->DoString(script);
+    host->DoString("later = 'ran'");
+    EXPECT_EQ("(not text)", GlobalText("after")) << script;
+    EXPECT_EQ("ran", GlobalText("later")) << script;
+    host->DoString("later = nil");
+  }
+  EXPECT_TRUE(console.Lines().empty());
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// Once the stopped script is done, what the host put in its way works as the library's own: a
+// script's debug hook is back, xpcall's handler sees ordinary errors, resume hands results over.
+TEST_F(CScriptManagerTest, AfterAStopTheLibraryWorksAsItsOwn) {
+  host->SetExitHandler([](int) {});
+  host->DoString("lines = 0 debug.sethook(function() lines = lines + 1 end, 'l')");
+  host->DoString("os.exit(1)");
+  host->DoString("lines = 0\nlocal a = 1\nlocal b = 2");
+  EXPECT_EQ("2", GlobalText("lines"));
+  host->DoString("debug.sethook()");
+  host->DoString("local ok, e = xpcall(function() error('plain', 0) end, function(e) return 'handled ' .. e end)\n"
+                 "handled = tostring(ok) .. ' ' .. e\n"
+                 "local ok, a, b = coroutine.resume(coroutine.create(function(x) return x + 1, 'two' end), 1)\n"
+                 "resumed = tostring(ok) .. ' ' .. a .. ' ' .. b\n"
+                 "noHandler = tostring(xpcall(error, nil))");
+  EXPECT_EQ("false handled plain", GlobalText("handled"));
+  EXPECT_EQ("true 2 two", GlobalText("resumed"));
+  EXPECT_EQ("false", GlobalText("noHandler"));
   EXPECT_TRUE(ErrorEntries().empty());
 }
 
