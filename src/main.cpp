@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "engine/Interface/VELA_Impl.h"
 #include "platform/LinuxSystem.h"
 #include "platform/Paths.h"
@@ -57,9 +58,11 @@ int main() {
     if (game.StartApplication()) {
       hooks.Start(*vela, game.GetDataFolder());
       game.Run();
-      status = hooks.FrameLimitReached() ? 2 : game.GetExitStatus();
+      status = hooks.FrameLimitReached() ? 2 : 0;
     }
   }
+  // A script's os.exit gives the status, also one made while the game was torn down.
+  if (status == 0) status = Tamberin::CScriptManager::Instance()->GetExitStatus().value_or(0);
   vela->System_Release();
   return status;
 }

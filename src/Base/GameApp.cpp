@@ -57,11 +57,8 @@ GameApp::GameApp() {
   SetFactory(new CFactory);
   SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
   // A script's exit ends the loop as the program's own end does, never the process in the middle
-  // of a frame with the engine and its sound still running.
-  Script().SetExitHandler([this](int status) {
-    exitStatus_ = status;
-    quit_ = true;
-  });
+  // of a frame with the engine and its sound still running; the script host keeps the status.
+  Script().SetExitHandler([this](int) { quit_ = true; });
 }
 
 GameApp::~GameApp() {

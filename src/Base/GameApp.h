@@ -46,8 +46,6 @@ class GameApp : private DataFolderLock, public CApplication {
   void PerformExit();
 
   bool IsStarted() const { return started_; }
-  // The status a script's os.exit gave; 0 otherwise.
-  int GetExitStatus() const { return exitStatus_; }
 
  private:
   std::shared_ptr<CCursor> MakeCursor(const std::string& name);
@@ -55,7 +53,6 @@ class GameApp : private DataFolderLock, public CApplication {
   std::string pendingCursorName_;
   float pendingCursorDelay_ = 0.0f;
   bool started_ = false;
-  int exitStatus_ = 0;
   std::map<std::string, std::shared_ptr<CCursor>> cursors_;
 };
 

@@ -1,8 +1,8 @@
 // The real program from start-up to the menu, run headless: the start-up steps in their order, a
 // new player typed in and saved, the menu's Quit, a second start from elsewhere that goes
 // straight to the menu, a second copy on the same data folder, content named relative to the
-// starting folder, no folder that takes files, a start that cannot open a window, and start-up
-// scripts that fail.
+// starting folder, no folder that takes files, a start that cannot open a window, start-up scripts
+// that fail, and scripts that end the game or run in its teardown.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -300,6 +300,107 @@ TEST(GameStartupRun, ScriptExitEndsTheProgramItsOwnWay) {
     EXPECT_EQ(0, Count(entries, "Info: Lua: after exit", "")) << run.LogText();
     EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
   }
+}
+
+// A level of the test's own, opened at start-up, with the game ended at once: the level ends in the
+// engine's teardown, after the application object is gone, and its OnDestroy runs `onDestroy`.
+void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDestroy) {
+  std::ofstream(content.Root() + "data/Scripts/Ending.lua") << "local Level = {}\n"
+                                                               "Level.__index = Level\n"
+                                                               "function Ending(name) return setmetatable({}, Level) end\n"
+                                                               "function Level:OnUpdate(dt) end\n"
+                                                               "function Level:OnMouseMove(from, to) end\n"
+                                                               "function Level:OnUpdateCursorOverObject(object) end\n"
+                                                               "function Level:OnLoaded() Log('OnLoaded') end\n"
+                                                               "function Level:OnDestroy()\n"
+                                                               "  Log('OnDestroy')\n"
+                                                            << onDestroy << "\nend\n";
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
+      "local start = StartApplication\n"
+      "function StartApplication() start(); load_level('Ending', 'data/Scripts/Ending.lua'); APP:Exit() end\n");
+}
+
+// The entry that begins with the text; empty when there is none.
+std::string EntryStartingWith(const std::vector<std::string>& entries, const std::string& text) {
+  const auto at = std::find_if(entries.begin(), entries.end(), [&](const std::string& e) { return e.rfind(text, 0) == 0; });
+  return at == entries.end() ? "" : *at;
+}
+
+// What a level's OnDestroy reaches while the engine tears down: each global still works or fails
+// as a Lua error; none leads to a freed object. A use that is not caught is reported once and the
+// teardown goes on to its end.
+TEST(GameStartupRun, TheGlobalsALevelReachesInTheTeardownWorkOrFailAsLuaErrors) {
+  OwnStartupScript content;
+  OpenALevelAndEnd(content,
+                   "  local function Probe(what, call)\n"
+                   "    local ok, result = pcall(call)\n"
+                   "    Log('probe ' .. what .. (ok and ' works ' or ' fails ') .. tostring(result))\n"
+                   "  end\n"
+                   "  Probe('APP', function() APP:SetCustomCursor('CursorActive') end)\n"
+                   "  Probe('GetGameApp', function() return GetGameApp() end)\n"
+                   "  Probe('MouseHolder', function() return MouseHolder:GetX() end)\n"
+                   "  Probe('GM', function() return GM:GetProfilesCount() end)\n"
+                   "  APP:SetCustomCursor('CursorActive')\n"
+                   "  Log('cursor set')");
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 100;
+  ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  ExpectInOrder(entries, {"Info: Lua: OnLoaded", "Info: Lua: OnDestroy", "Info: Lua: probe GetGameApp works nil",
+                          "Info: Lua: probe GM works 0", "Info: ResourceManager is destroyed.", "Info: VELA is destroyed."});
+  EXPECT_NE(std::string::npos, EntryStartingWith(entries, "Info: Lua: probe APP fails").find("object was deleted"))
+      << run.LogText();
+  const std::string mouseHolder = EntryStartingWith(entries, "Info: Lua: probe MouseHolder");
+  EXPECT_TRUE(mouseHolder.find(" works ") != std::string::npos || mouseHolder.find("object was deleted") != std::string::npos)
+      << mouseHolder;
+  EXPECT_EQ(0, Count(entries, "Info: Lua: cursor set", ""));
+  const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
+  ASSERT_EQ(1u, errors.size()) << run.LogText();
+  EXPECT_NE(std::string::npos, errors[0].find("object was deleted")) << errors[0];
+}
+
+// os.exit in a level's OnDestroy while the game ends: the rest of OnDestroy does not run, the
+// teardown goes on to its end, and the program ends with the script's status.
+TEST(GameStartupRun, ScriptExitInTheTeardownLetsTheTeardownFinish) {
+  OwnStartupScript content;
+  OpenALevelAndEnd(content, "  os.exit(5)\n  Log('after exit')");
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 100;
+  ASSERT_EQ(5, run.Run(options)) << run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  ExpectInOrder(entries, {"Info: Lua: OnDestroy", "Info: ResourceManager is destroyed.", "Info: VELA is destroyed."});
+  EXPECT_EQ(0, Count(entries, "Info: Lua: after exit", "")) << run.LogText();
+  EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+}
+
+// os.exit from a script the program called back into (the game manager asks the script whether
+// cheats are on): the script that asked stops there too, no pcall catches the stop, and the first
+// status is the program's.
+TEST(GameStartupRun, ScriptExitStopsTheScriptThatCalledIntoTheProgram) {
+  OwnStartupScript content;
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
+      "function AreCheatsEnabled() os.exit(4) end\n"
+      "local start = StartApplication\n"
+      "function StartApplication()\n"
+      "  start()\n"
+      "  GM:AreCheatsEnabled()\n"
+      "  Log('after the question')\n"
+      "  pcall(os.exit, 6)\n"
+      "  Log('after pcall')\n"
+      "end\n");
+  GameRun run;
+  GameRunOptions options;
+  options.contentRoot = content.Root();
+  options.maxFrames = 100;
+  ASSERT_EQ(4, run.Run(options)) << run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  ExpectInOrder(entries, {"Info: Lua: StartApplication", "Info: VELA is destroyed."});
+  EXPECT_EQ(0, Count(entries, "Info: Lua: after", "")) << run.LogText();
+  EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
 }
 
 // A pipe in the start-up script's place is refused, not waited on: the start goes on without the

@@ -58,6 +58,8 @@ CApplication::CApplication() : mainRunLoop_(new CRunLoop) {
 }
 
 CApplication::~CApplication() {
+  // The engine's teardown runs level scripts after this: what they hold of the application goes.
+  lifeline_.Renew();
   renderContext_.reset();
   if (preloader_) preloader_->Stop();
   factory_.reset();

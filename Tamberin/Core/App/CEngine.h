@@ -16,6 +16,7 @@
 #include "Tamberin/Core/Audio/CAudioManager.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/App/IEntityManager.h"
+#include "Tamberin/Core/Script/CLifeline.h"
 #include "engine/Interface/VELA.h"
 #include "engine/Resources/velaResourceCatalog.h"
 #include "platform/audio/AudioDevice.h"
@@ -55,6 +56,9 @@ class CEngine {
 
   // Set before Initialize; without it frames run without an entity manager.
   void SetEntityManagerHook(SEntityManagerHook hook) { entityManagerHook_ = std::move(hook); }
+
+  // Scripts reach the engine object (as "APP", or through GetEngine) as a checked handle.
+  const Tamberin::CLifeline& GetLifeline() const { return lifeline_; }
 
   VELA* GetVela() const { return vela_; }
   Tamberin::CAudioManager* GetAudioManager() const { return audioManager_.get(); }
@@ -96,6 +100,9 @@ class CEngine {
   std::unique_ptr<Tamberin::CAudioManager> audioManager_;
   // Opens the audio device at start-up; tests hand in their own.
   std::function<platform::AudioDevicePtr()> openAudioDevice_;
+  // Renewed as a derived object's part ends: a script's reference to it then fails, and the
+  // teardown below, which still runs scripts, hands them only this part.
+  Tamberin::CLifeline lifeline_;
 
  private:
   // Writes the line to the engine's plain-text log and `text` to the HTML log at `level`.

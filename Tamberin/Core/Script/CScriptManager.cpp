@@ -30,13 +30,21 @@ const char kExitSignal = 0;
 constexpr size_t kMaxMessageBytes = kMaxLogMessageBytes;
 constexpr size_t kMaxTracebackBytes = 4 * kMaxMessageBytes;
 
-// t[k] and t[k] = v with the table's metamethods, run inside a protected call. C functions: a
-// guard that lets the host's own code through (the usual strict-globals script asks whether the
-// caller is C) sees the host.
-int GetField(lua_State* L) {
+// t[k] for a call and t[k] = v, with the table's metamethods, run inside a protected call. C
+// functions: a guard that lets the host's own code through (the usual strict-globals script asks
+// whether the caller is C) sees the host. A value that cannot be called fails here, named as Lua
+// names what a script calls: the call itself, made from C, would name nothing.
+int GetCallee(lua_State* L) {
   lua_settop(L, 2);
+  lua_pushvalue(L, 2);
   lua_gettable(L, 1);
-  return 1;
+  if (lua_isfunction(L, 3)) return 1;
+  if (luaL_getmetafield(L, 3, "__call")) {
+    lua_pop(L, 1);
+    return 1;
+  }
+  const char* kind = lua_rawequal(L, 1, LUA_GLOBALSINDEX) ? "global" : "field";
+  return luaL_error(L, "attempt to call %s '%s' (a %s value)", kind, lua_tostring(L, 2), luaL_typename(L, 3));
 }
 
 int SetField(lua_State* L) {
@@ -48,6 +56,30 @@ int SetField(lua_State* L) {
 bool IsText(lua_State* L, int index) {
   const int type = lua_type(L, index);
   return type == LUA_TSTRING || type == LUA_TNUMBER;
+}
+
+// At every instruction of a script that asked to end: it goes no further, whatever catches errors.
+void StopHook(lua_State* L, lua_Debug*) {
+  lua_pushlightuserdata(L, const_cast<char*>(&kExitSignal));
+  lua_error(L);
+}
+
+void StopThread(lua_State* L) { lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1); }
+
+// table[name] becomes a C closure of `wrapper` over the library's own function.
+void WrapLibraryFunction(lua_State* L, const char* table, const char* name, lua_CFunction wrapper) {
+  lua_getglobal(L, table);
+  lua_getfield(L, -1, name);
+  lua_pushcclosure(L, wrapper, 1);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
+}
+
+// Calls upvalue 1 with the arguments and `results` results.
+void CallUpvalue(lua_State* L, int results) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, results);
 }
 
 // A string or a number as text, cut after limit bytes (at a character's start) with a note of
@@ -89,8 +121,10 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   lua_pushcfunction(L_, &CScriptManager::ScriptExit);
   lua_setfield(L_, -2, "exit");
   lua_pop(L_, 1);
-  lua_pushcfunction(L_, &GetField);
-  fieldGetter_ = luabind::object(luabind::from_stack(L_, -1));
+  WrapLibraryFunction(L_, "coroutine", "resume", &CScriptManager::ResumeThenStop);
+  WrapLibraryFunction(L_, "_G", "xpcall", &CScriptManager::XpcallUnlessStopping);
+  lua_pushcfunction(L_, &GetCallee);
+  calleeGetter_ = luabind::object(luabind::from_stack(L_, -1));
   lua_pushcfunction(L_, &SetField);
   fieldSetter_ = luabind::object(luabind::from_stack(L_, -1));
   lua_pop(L_, 2);
@@ -100,12 +134,13 @@ CScriptManager::~CScriptManager() {
   // luabind objects unreference themselves in the state: they must go before it closes.
   for (CLuaObjectHolder* holder : holders_) holder->Forget();
   holders_.clear();
-  fieldGetter_ = luabind::object();
+  calleeGetter_ = luabind::object();
   fieldSetter_ = luabind::object();
   lua_close(L_);
 }
 
 lua_State* CScriptManager::GetState() {
+  if (stopping_) EndStopOutsideScripts();
   Guarded([this] { queue_.Flush(); });
   return L_;
 }
@@ -154,11 +189,11 @@ void CScriptManager::RunLoadedChunk(lua_State* L, int loadStatus) {
 }
 
 void CScriptManager::CallFunction(const std::string& name) {
-  Protected([&](lua_State* L) { luabind::call_function<void>(Field(luabind::globals(L), name)); });
+  Protected([&](lua_State* L) { luabind::call_function<void>(Callee(luabind::globals(L), name)); });
 }
 
-luabind::object CScriptManager::Field(const luabind::object& target, const std::string& key) {
-  return luabind::call_function<luabind::object>(fieldGetter_, target, key);
+luabind::object CScriptManager::Callee(const luabind::object& target, const std::string& key) {
+  return luabind::call_function<luabind::object>(calleeGetter_, target, key);
 }
 
 void CScriptManager::StoreGlobal(lua_State* L, const std::string& name) {
@@ -207,7 +242,7 @@ template <class... Args>
 std::string CScriptManager::CallForString(const std::string& name, const Args&... arguments) {
   std::string result;
   Protected([&](lua_State* L) {
-    const luabind::object value = luabind::call_function<luabind::object>(Field(luabind::globals(L), name), arguments...);
+    const luabind::object value = luabind::call_function<luabind::object>(Callee(luabind::globals(L), name), arguments...);
     if (luabind::type(value) != LUA_TNUMBER) {
       result = luabind::object_cast<std::string>(value);  // anything else but a string fails here
       return;
@@ -239,11 +274,52 @@ void CScriptManager::ReportError() { ReportErrorOn(L_); }
 
 int CScriptManager::ScriptExit(lua_State* L) {
   const int status = luaL_optint(L, 1, EXIT_SUCCESS);
-  CScriptManager* host = FromState(L);
-  if (!host || !host->exitHandler_) std::exit(status);
-  host->exitHandler_(status);
+  if (CScriptManager* host = FromState(L)) host->StopScript(L, status);
   lua_pushlightuserdata(L, const_cast<char*>(&kExitSignal));
   return lua_error(L);
+}
+
+void CScriptManager::StopScript(lua_State* thread, int status) {
+  if (!exitStatus_) exitStatus_ = status;
+  if (!stopping_) {
+    savedHook_ = lua_gethook(L_);
+    savedHookMask_ = lua_gethookmask(L_);
+    savedHookCount_ = lua_gethookcount(L_);
+    stopping_ = true;
+  }
+  StopThread(thread);
+  // Whatever called into the program from Lua runs on the main thread.
+  StopThread(L_);
+  if (exitHandler_) exitHandler_(status);
+}
+
+int CScriptManager::ResumeThenStop(lua_State* L) {
+  CallUpvalue(L, LUA_MULTRET);
+  const CScriptManager* host = FromState(L);
+  if (host && host->stopping_) StopThread(L);
+  return lua_gettop(L);
+}
+
+int CScriptManager::XpcallUnlessStopping(lua_State* L) {
+  lua_settop(L, 2);
+  // Anything else fails as the library's xpcall fails with it.
+  if (lua_isfunction(L, 2)) lua_pushcclosure(L, &HandleUnlessStopping, 1);
+  CallUpvalue(L, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+int CScriptManager::HandleUnlessStopping(lua_State* L) {
+  const CScriptManager* host = FromState(L);
+  if (host && host->stopping_) return 1;
+  CallUpvalue(L, 1);
+  return 1;
+}
+
+void CScriptManager::EndStopOutsideScripts() {
+  lua_Debug active;
+  if (lua_getstack(L_, 0, &active)) return;
+  stopping_ = false;
+  lua_sethook(L_, savedHook_, savedHookMask_, savedHookCount_);
 }
 
 void CScriptManager::ReportErrorOn(lua_State* L) {

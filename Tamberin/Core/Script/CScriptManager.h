@@ -16,6 +16,7 @@ extern "C" {
 #include <luabind/luabind.hpp>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,28 +56,30 @@ class CScriptManager {
   void CallFunction(const std::string& name);
   template <class T>
   void CallFunction(const std::string& name, T argument) {
-    Protected([&](lua_State* L) { luabind::call_function<void>(Field(luabind::globals(L), name), argument); });
+    Protected([&](lua_State* L) { luabind::call_function<void>(Callee(luabind::globals(L), name), argument); });
   }
   // Calls the function stored under `key` in `target` with the arguments; its results are
   // dropped. Looking the field up is protected like the call (indexing a number fails). True
   // when the call went through.
   template <class... Args>
   bool CallField(const luabind::object& target, const std::string& key, const Args&... arguments) {
-    return Protected([&](lua_State*) { luabind::call_function<void>(Field(target, key), arguments...); });
+    return Protected([&](lua_State*) { luabind::call_function<void>(Callee(target, key), arguments...); });
   }
   // As CallField, with the call's first result; an invalid object when the call failed.
   template <class... Args>
   luabind::object CallFieldForResult(const luabind::object& target, const std::string& key, const Args&... arguments) {
     luabind::object result;
-    Protected([&](lua_State*) { result = luabind::call_function<luabind::object>(Field(target, key), arguments...); });
+    Protected([&](lua_State*) { result = luabind::call_function<luabind::object>(Callee(target, key), arguments...); });
     return result;
   }
   // The result as text; empty when the call fails or its result is no string or number.
   std::string CallFunctionForString(const std::string& name, const std::string& argument);
   std::string CallFunctionForString(const std::string& name, const std::string& first, const std::string& second);
-  // The store goes through the globals table's metamethods, protected like a call.
+  // The store goes through the globals table's metamethods, protected like a call. The value is
+  // taken as it is, not as const: a pointer pushed as a constant one would skip its class's
+  // converter, which hands out a checked handle.
   template <class T>
-  void SetGlobal(const std::string& name, const T& value) {
+  void SetGlobal(const std::string& name, T value) {
     Protected([&](lua_State* L) {
       luabind::push(L, value);
       StoreGlobal(L, name);
@@ -96,10 +99,15 @@ class CScriptManager {
   void ReportError();
   // Where Lua errors are shown; null (the default) is the process's console.
   void SetConsole(CConsole* console) { console_ = console; }
-  // What a script's os.exit does instead of ending the process in the middle of a frame: the
-  // handler gets the status and the program ends its own way; the script stops there, as at an
-  // error that is not reported. Without a handler os.exit ends the process as Lua's own does.
+  // A script's os.exit never ends the process in the middle of a frame: the host keeps the first
+  // status it was given, hands it to the handler (the program then ends its own way) and stops
+  // the script as at an error that is not reported, all of it: neither pcall, xpcall nor a
+  // coroutine's resume catches the stop, and a call back through the program into Lua fails, so
+  // the script that called into the program stops too. The program's next entry into Lua, once
+  // the script is done, runs as usual.
   void SetExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
+  // The status of the first os.exit; none when no script asked to end.
+  std::optional<int> GetExitStatus() const { return exitStatus_; }
 
  private:
   friend class CLuaObjectHolder;
@@ -112,9 +120,10 @@ class CScriptManager {
   bool Guarded(const std::function<void()>& work);
   template <class... Args>
   std::string CallForString(const std::string& name, const Args&... arguments);
-  // target[key], looked up inside a protected call; throws luabind::error as a failed call does.
-  luabind::object Field(const luabind::object& target, const std::string& key);
-  // Pops the value on the top of the stack into the global of that name; throws as Field does.
+  // The function target[key], looked up inside a protected call; throws luabind::error as a
+  // failed call does, also when the value cannot be called (the error names the key).
+  luabind::object Callee(const luabind::object& target, const std::string& key);
+  // Pops the value on the top of the stack into the global of that name; throws as Callee does.
   void StoreGlobal(lua_State* L, const std::string& name);
   // Compiles the file's text, as luaL_loadfile does, with the result of lua_load.
   static int LoadFile(lua_State* L, const std::string& path);
@@ -123,15 +132,33 @@ class CScriptManager {
   void ReportErrorOn(lua_State* L);
   // The state's os.exit.
   static int ScriptExit(lua_State* L);
+  // Keeps the first status and stops every instruction on the thread and on the main thread until
+  // the program's next entry from outside Lua.
+  void StopScript(lua_State* thread, int status);
+  // Ends the stop once no script runs.
+  void EndStopOutsideScripts();
+  // coroutine.resume, around the library's own (upvalue 1): a coroutine that resumed a stopped
+  // one stops too. (An error through a function of coroutine.wrap stops the coroutine that
+  // called it, unless a pcall there catches it.)
+  static int ResumeThenStop(lua_State* L);
+  // xpcall, around the library's own (upvalue 1): the script's handler does not run for a stop.
+  static int XpcallUnlessStopping(lua_State* L);
+  static int HandleUnlessStopping(lua_State* L);
   void ShowInConsole(const std::string& line);
 
   lua_State* L_;
   CLuaBinderQueue& queue_;
   CConsole* console_ = nullptr;
   std::set<CLuaObjectHolder*> holders_;
-  luabind::object fieldGetter_;
+  luabind::object calleeGetter_;
   luabind::object fieldSetter_;
   std::function<void(int)> exitHandler_;
+  std::optional<int> exitStatus_;
+  bool stopping_ = false;
+  // The main thread's hook from before the stop, a script's own (debug.sethook), put back after it.
+  lua_Hook savedHook_ = nullptr;
+  int savedHookMask_ = 0;
+  int savedHookCount_ = 0;
 };
 
 // Runs a call into Lua after what waits in the queue. A failure of either is kept apart from the

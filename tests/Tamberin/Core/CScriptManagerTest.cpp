@@ -6,8 +6,14 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+
+extern "C" {
+#include <lauxlib.h>
+}
 
 #include "ScriptHostFixture.h"
 #include "TempFolder.h"
@@ -46,7 +52,7 @@ TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry
   const int top = lua_gettop(L());
   host->CallFunction("NoSuchFunction");
   ASSERT_EQ(1u, console.Lines().size());
-  EXPECT_NE(std::string::npos, console.Lines()[0].find("attempt to call a nil value")) << console.Lines()[0];
+  EXPECT_EQ("attempt to call global 'NoSuchFunction' (a nil value)", console.Lines()[0]);
   EXPECT_TRUE(console.IsVisible());
   ASSERT_EQ(1u, ErrorEntries().size());
   EXPECT_TRUE(StartsWith(ErrorEntries()[0], "<strong>Lua error:</strong> ")) << ErrorEntries()[0];
@@ -54,6 +60,33 @@ TEST_F(CScriptManagerTest, MissingGlobalFunctionIsOneConsoleLineAndOneErrorEntry
 
   host->DoString("afterwards = 'still running'");
   EXPECT_EQ("still running", GlobalText("afterwards"));
+}
+
+// Each way the program calls into Lua names the global or the field it cannot call, as Lua names
+// them in a script; what can be called (a table with __call) is called.
+TEST_F(CScriptManagerTest, WhatCannotBeCalledIsNamed) {
+  host->DoString("Number = 7\nTarget = {}\nCallable = setmetatable({}, {__call = function() called = 'yes' end})");
+  const luabind::object target = luabind::globals(L())["Target"];
+  const struct {
+    std::function<void()> call;
+    std::string message;
+  } cases[] = {
+      {[&] { host->CallFunction<int>("Missing", 1); }, "attempt to call global 'Missing' (a nil value)"},
+      {[&] { host->CallFunctionForString("Number", "a"); }, "attempt to call global 'Number' (a number value)"},
+      {[&] { host->CallField(target, "OnEvent", 1); }, "attempt to call field 'OnEvent' (a nil value)"},
+      {[&] { host->CallFieldForResult(target, "Result"); }, "attempt to call field 'Result' (a nil value)"},
+  };
+  for (const auto& c : cases) {
+    const size_t before = ErrorEntries().size();
+    c.call();
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(c.message, console.Lines().back());
+    EXPECT_EQ(before + 1, ErrorEntries().size()) << c.message;
+  }
+  const size_t errors = ErrorEntries().size();
+  host->CallFunction("Callable");
+  EXPECT_EQ("yes", GlobalText("called"));
+  EXPECT_EQ(errors, ErrorEntries().size());
 }
 
 TEST_F(CScriptManagerTest, SyntaxErrorShowsTheMessageOnceAndLogsOnce) {
@@ -181,19 +214,100 @@ TEST_F(CScriptManagerTest, EveryEntryGoesThroughAGuardOnTheGlobals) {
   lua_settop(L(), top);
 }
 
-// A script's os.exit stops the script and hands its status to the program, which ends its own
-// way; nothing is reported.
+struct Watched {
+  const Tamberin::CLifeline& GetLifeline() const { return lifeline; }
+  int Value() const { return 7; }
+  Tamberin::CLifeline lifeline;
+};
+
+// An object with a lifeline set as a global reaches Lua as a checked handle: once the program has
+// deleted it, a use is the Lua error "object was deleted", not a use of freed memory.
+TEST_F(CScriptManagerTest, AGlobalNamingADeletedObjectFailsAsALuaError) {
+  host->Bind([](lua_State* state) {
+    luabind::module(state)[luabind::class_<Watched>("Watched").def("Value", &Watched::Value)];
+  });
+  auto object = std::make_unique<Watched>();
+  host->SetGlobal("watched", object.get());
+  host->DoString("before = watched:Value()");
+  object.reset();
+  host->DoString("local ok, message = pcall(function() return watched:Value() end) after = tostring(message)");
+  EXPECT_EQ("7", GlobalText("before"));
+  EXPECT_NE(std::string::npos, GlobalText("after").find("object was deleted")) << GlobalText("after");
+}
+
+// A script's os.exit stops the script and tells the program, which ends its own way; nothing is
+// reported, the first status stands, and the program's next entry runs as usual.
 TEST_F(CScriptManagerTest, ScriptExitGoesToTheProgramAndStopsTheScript) {
   std::vector<int> statuses;
   host->SetExitHandler([&](int status) { statuses.push_back(status); });
+  EXPECT_FALSE(host->GetExitStatus());
   host->DoString("function Quit() os.exit(3) after = 'ran on' end");
   host->CallFunction("Quit");
   host->DoString("os.exit() also = 'ran on'");
-  host->DoString("caught = pcall(os.exit, 5)");
-  EXPECT_EQ((std::vector<int>{3, 0, 5}), statuses);
+  host->DoString("later = 'ran'");
+  EXPECT_EQ((std::vector<int>{3, 0}), statuses);
+  EXPECT_EQ(std::optional<int>(3), host->GetExitStatus());
   EXPECT_EQ("(not text)", GlobalText("after"));
   EXPECT_EQ("(not text)", GlobalText("also"));
+  EXPECT_EQ("ran", GlobalText("later"));
   EXPECT_TRUE(console.Lines().empty());
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// The program calling back into the script that called it, as the game manager does when a
+// script asks it whether cheats are on.
+int CallBack(lua_State* L) {
+  Tamberin::CScriptManager::FromState(L)->CallFunction(luaL_checkstring(L, 1));
+  return 0;
+}
+
+// After os.exit nothing more of the script runs: neither pcall, xpcall nor a coroutine's resume
+// catches the stop, and a script the program called back into stops the script that called the
+// program. Each next entry from the program runs as usual.
+TEST_F(CScriptManagerTest, NothingCatchesAScriptExit) {
+  lua_register(L(), "CallBack", &CallBack);
+  host->SetExitHandler([](int) {});
+  host->DoString("function Leave() os.exit(4) end");
+  const char* const scripts[] = {
+      "pcall(os.exit, 6) after = 'ran on'",
+      "pcall(Leave) after = 'ran on'",
+      "for i = 1, 3 do pcall(Leave) end after = 'ran on'",
+      "xpcall(Leave, debug.traceback) after = 'ran on'",
+      "xpcall(Leave, function(e) after = 'handled' return e end) after = 'ran on'",
+      "CallBack('Leave') after = 'ran on'",
+      "pcall(CallBack, 'Leave') after = 'ran on'",
+      "coroutine.resume(coroutine.create(Leave)) after = 'ran on'",
+      "coroutine.wrap(function() pcall(Leave) after = 'ran on' end)()",
+      "coroutine.wrap(function() coroutine.resume(coroutine.create(Leave)) after = 'ran on' end)()",
+  };
+  for (const char* script : scripts) {
+    host->DoString(script);
+    host->DoString("later = 'ran'");
+    EXPECT_EQ("(not text)", GlobalText("after")) << script;
+    EXPECT_EQ("ran", GlobalText("later")) << script;
+    host->DoString("later = nil");
+  }
+  EXPECT_TRUE(console.Lines().empty());
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// Once the stopped script is done, what the host put in its way works as the library's own: a
+// script's debug hook is back, xpcall's handler sees ordinary errors, resume hands results over.
+TEST_F(CScriptManagerTest, AfterAStopTheLibraryWorksAsItsOwn) {
+  host->SetExitHandler([](int) {});
+  host->DoString("lines = 0 debug.sethook(function() lines = lines + 1 end, 'l')");
+  host->DoString("os.exit(1)");
+  host->DoString("lines = 0\nlocal a = 1\nlocal b = 2");
+  EXPECT_EQ("2", GlobalText("lines"));
+  host->DoString("debug.sethook()");
+  host->DoString("local ok, e = xpcall(function() error('plain', 0) end, function(e) return 'handled ' .. e end)\n"
+                 "handled = tostring(ok) .. ' ' .. e\n"
+                 "local ok, a, b = coroutine.resume(coroutine.create(function(x) return x + 1, 'two' end), 1)\n"
+                 "resumed = tostring(ok) .. ' ' .. a .. ' ' .. b\n"
+                 "noHandler = tostring(xpcall(error, nil))");
+  EXPECT_EQ("false handled plain", GlobalText("handled"));
+  EXPECT_EQ("true 2 two", GlobalText("resumed"));
+  EXPECT_EQ("false", GlobalText("noHandler"));
   EXPECT_TRUE(ErrorEntries().empty());
 }
 
