@@ -20,6 +20,8 @@
 
 namespace Tamberin {
 
+inline constexpr const char* kObjectDeleted = "object was deleted";
+
 template <class T, class = void>
 struct HasLifeline : std::false_type {};
 template <class T>
@@ -40,7 +42,7 @@ class CCheckedHandle {
 
   // Throws inside luabind's call, which turns it into a Lua error.
   T* Get() const {
-    if (object_ && life_.expired()) throw std::runtime_error("object was deleted");
+    if (object_ && life_.expired()) throw std::runtime_error(kObjectDeleted);
     return object_;
   }
   // Null once the object is gone.

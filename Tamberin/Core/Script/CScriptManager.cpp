@@ -12,6 +12,7 @@ extern "C" {
 #include "Tamberin/Core/Script/CConsole.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CLuaObjectHolder.h"
+#include "Tamberin/Core/Script/InstanceOperators.h"
 #include "Tamberin/Core/Log/LogText.h"
 #include "Tamberin/Core/Log/LuaErrorMarkup.h"
 #include "platform/Paths.h"
@@ -113,6 +114,7 @@ CScriptManager* CScriptManager::FromState(lua_State* L) {
 CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), queue_(queue) {
   luaL_openlibs(L_);
   luabind::open(L_);
+  GuardInstanceOperators(L_);
   luabind::set_pcall_callback(&ScriptErrorCallback);
   lua_pushlightuserdata(L_, const_cast<char*>(&kHostKey));
   lua_pushlightuserdata(L_, this);

@@ -14,6 +14,7 @@ extern "C" {
 #include <string>
 
 #include "Tamberin/Core/Script/CCheckedHandle.h"
+#include "Tamberin/Core/Script/InstanceOperators.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class CheckedHandleTest : public ::testing::Test {
   void SetUp() override {
     luaL_openlibs(L);
     luabind::open(L);
+    Tamberin::GuardInstanceOperators(L);
     luabind::module(L)[luabind::class_<Node>("Node")
                            .def("Value", &Node::Value)
                            .def("SetValue", &Node::SetValue)
@@ -81,19 +83,23 @@ class CheckedHandleTest : public ::testing::Test {
 
 TEST_F(CheckedHandleTest, LiveObjectsWorkThroughEveryPathIntoLua) {
   EXPECT_EQ("", Run("leaf = TheLeaf() leaf:SetValue(21) a = leaf:Twice() b = leaf:Self():Value() "
-                    "c = ValueOf(leaf:Ref()) d = (Nothing() == nil) and 1 or 0"));
+                    "c = ValueOf(leaf:Ref()) d = (Nothing() == nil) and 1 or 0 "
+                    "e = (leaf == leaf:Self()) and 1 or 0 f = tostring(leaf):find('object: 0x', 1, true) and 1 or 0"));
   EXPECT_EQ(42, Number("a")) << "the most derived class is reached through a base pointer";
   EXPECT_EQ(21, Number("b"));
   EXPECT_EQ(21, Number("c"));
   EXPECT_EQ(1, Number("d"));
+  EXPECT_EQ(1, Number("e")) << "two references to one object are equal";
+  EXPECT_EQ(1, Number("f")) << "an object prints as its class and address";
   EXPECT_EQ(21, g_leaf->Value());
 }
 
 TEST_F(CheckedHandleTest, EveryReferenceToADeletedObjectRaisesALuaError) {
   ASSERT_EQ("", Run("leaf = TheLeaf() self = leaf:Self() ref = leaf:Ref()"));
   g_leaf.reset();
+  // Printing and comparing read the object too, through luabind's own operators.
   for (const char* call : {"leaf:Value()", "leaf:Twice()", "leaf:SetValue(1)", "self:Value()", "ref:Value()",
-                           "ValueOf(leaf)"}) {
+                           "ValueOf(leaf)", "tostring(leaf)", "print(ref)", "x = leaf == self", "x = self ~= leaf"}) {
     const std::string error = Run(call);
     EXPECT_NE(std::string::npos, error.find("object was deleted")) << call << ": " << error;
   }

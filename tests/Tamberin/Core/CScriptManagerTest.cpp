@@ -233,6 +233,11 @@ TEST_F(CScriptManagerTest, AGlobalNamingADeletedObjectFailsAsALuaError) {
   host->DoString("local ok, message = pcall(function() return watched:Value() end) after = tostring(message)");
   EXPECT_EQ("7", GlobalText("before"));
   EXPECT_NE(std::string::npos, GlobalText("after").find("object was deleted")) << GlobalText("after");
+  // Printing it is a use as well (a script that logs a global it kept from an earlier start).
+  host->DoString("local ok, message = pcall(function() return tostring(watched) end) printed = tostring(message)");
+  EXPECT_NE(std::string::npos, GlobalText("printed").find("object was deleted")) << GlobalText("printed");
+  host->DoString("x = 1 + 1");
+  EXPECT_EQ("2", GlobalText("x")) << "the host stays usable";
 }
 
 // A script's os.exit stops the script and tells the program, which ends its own way; nothing is
