@@ -214,6 +214,13 @@ class OwnStartupScript {
     LinkAllBut(source / "data" / "Scripts", root / "data" / "Scripts", "GameInit.lua");
   }
   std::string Root() const { return folder_.Path(); }
+  // A run of the game on this content that ends after that many frames.
+  GameRunOptions Options(int maxFrames) const {
+    GameRunOptions options;
+    options.contentRoot = Root();
+    options.maxFrames = maxFrames;
+    return options;
+  }
 
  private:
   static void LinkAllBut(const fs::path& from, const fs::path& to, const std::string& except) {
@@ -236,9 +243,7 @@ TEST(GameStartupRun, FailingStartupScriptsAreReportedOnceEachAndTheGameGoesOn) {
       "local start = StartApplication\n"
       "function StartApplication() start(); Log('cheats ' .. tostring(GM:AreCheatsEnabled())); APP:Exit() end\n");
   GameRun run;
-  GameRunOptions options;
-  options.contentRoot = content.Root();
-  options.maxFrames = 100;
+  const GameRunOptions options = content.Options(100);
   ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
   // Lua errors carry a traceback: the entries with tabs are read apart.
   const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
@@ -270,9 +275,7 @@ TEST(GameStartupRun, AGuardOnTheGlobalsCostsOneReportPerSlip) {
       "    rawset(t, name, value)\n"
       "  end})\n");
   GameRun run;
-  GameRunOptions options;
-  options.contentRoot = content.Root();
-  options.maxFrames = 600;
+  const GameRunOptions options = content.Options(600);
   ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
   const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
   EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [](const std::string& e) {
@@ -289,9 +292,7 @@ TEST(GameStartupRun, ScriptExitEndsTheProgramItsOwnWay) {
       "function Leave() os.exit(7) Log('after exit') end\n"
       "local start = StartApplication\n"
       "function StartApplication() start(); Timer('Leave', 0.1, nil) end\n");
-  GameRunOptions options;
-  options.contentRoot = content.Root();
-  options.maxFrames = 600;
+  const GameRunOptions options = content.Options(600);
   // The crash this guards against came in about one run of eight.
   for (int i = 0; i < 25; ++i) {
     GameRun run;
@@ -343,9 +344,7 @@ TEST(GameStartupRun, TheGlobalsALevelReachesInTheTeardownWorkOrFailAsLuaErrors) 
                    "  APP:SetCustomCursor('CursorActive')\n"
                    "  Log('cursor set')");
   GameRun run;
-  GameRunOptions options;
-  options.contentRoot = content.Root();
-  options.maxFrames = 100;
+  const GameRunOptions options = content.Options(100);
   ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
   const std::vector<std::string> entries = run.LastRunEntries();
   ExpectInOrder(entries, {"Info: Lua: OnLoaded", "Info: Lua: OnDestroy", "Info: Lua: probe GetGameApp works nil",
@@ -367,9 +366,7 @@ TEST(GameStartupRun, ScriptExitInTheTeardownLetsTheTeardownFinish) {
   OwnStartupScript content;
   OpenALevelAndEnd(content, "  os.exit(5)\n  Log('after exit')");
   GameRun run;
-  GameRunOptions options;
-  options.contentRoot = content.Root();
-  options.maxFrames = 100;
+  const GameRunOptions options = content.Options(100);
   ASSERT_EQ(5, run.Run(options)) << run.ErrorOutput();
   const std::vector<std::string> entries = run.LastRunEntries();
   ExpectInOrder(entries, {"Info: Lua: OnDestroy", "Info: ResourceManager is destroyed.", "Info: VELA is destroyed."});
@@ -393,9 +390,7 @@ TEST(GameStartupRun, ScriptExitStopsTheScriptThatCalledIntoTheProgram) {
       "  Log('after pcall')\n"
       "end\n");
   GameRun run;
-  GameRunOptions options;
-  options.contentRoot = content.Root();
-  options.maxFrames = 100;
+  const GameRunOptions options = content.Options(100);
   ASSERT_EQ(4, run.Run(options)) << run.ErrorOutput();
   const std::vector<std::string> entries = run.LastRunEntries();
   ExpectInOrder(entries, {"Info: Lua: StartApplication", "Info: VELA is destroyed."});
@@ -414,9 +409,7 @@ TEST(GameStartupRun, AStartupScriptThatIsAPipeDoesNotStallTheStart) {
     if (fd >= 0) close(fd);
   });
   GameRun run;
-  GameRunOptions options;
-  options.contentRoot = content.Root();
-  options.maxFrames = 20;
+  const GameRunOptions options = content.Options(20);
   const int status = run.Run(options);
   const int reader = open(script.c_str(), O_RDONLY | O_NONBLOCK);
   writer.join();

@@ -13,6 +13,7 @@ extern "C" {
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CLuaObjectHolder.h"
 #include "Tamberin/Core/Script/InstanceOperators.h"
+#include "Tamberin/Core/Script/LuaWrap.h"
 #include "Tamberin/Core/Log/LogText.h"
 #include "Tamberin/Core/Log/LuaErrorMarkup.h"
 #include "platform/Paths.h"
@@ -70,17 +71,8 @@ void StopThread(lua_State* L) { lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1); }
 // table[name] becomes a C closure of `wrapper` over the library's own function.
 void WrapLibraryFunction(lua_State* L, const char* table, const char* name, lua_CFunction wrapper) {
   lua_getglobal(L, table);
-  lua_getfield(L, -1, name);
-  lua_pushcclosure(L, wrapper, 1);
-  lua_setfield(L, -2, name);
+  WrapField(L, -1, name, wrapper);
   lua_pop(L, 1);
-}
-
-// Calls upvalue 1 with the arguments and `results` results.
-void CallUpvalue(lua_State* L, int results) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, results);
 }
 
 // A string or a number as text, cut after limit bytes (at a character's start) with a note of

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "Tamberin/Core/Script/CCheckedHandle.h"
+#include "Tamberin/Core/Script/LuaWrap.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -31,12 +32,9 @@ bool HoldsDeletedObject(lua_State* L, int index) {
 
 // Upvalue 1: luabind's own operator. No C++ object lives across the Lua calls, which may longjmp.
 int CheckedOperator(lua_State* L) {
-  const int operands = lua_gettop(L);
-  for (int i = 1; i <= std::min(operands, 2); ++i)
+  for (int i = 1; i <= std::min(lua_gettop(L), 2); ++i)
     if (HoldsDeletedObject(L, i)) return luaL_error(L, kObjectDeleted);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, operands, LUA_MULTRET);
+  CallUpvalue(L, LUA_MULTRET);
   return lua_gettop(L);
 }
 
@@ -44,13 +42,7 @@ int CheckedOperator(lua_State* L) {
 
 void GuardInstanceOperators(lua_State* L) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, luabind::detail::class_registry::get_registry(L)->cpp_instance());
-  for (const char* name : {"__tostring", "__eq"}) {
-    lua_pushstring(L, name);
-    lua_pushstring(L, name);
-    lua_rawget(L, -3);
-    lua_pushcclosure(L, &CheckedOperator, 1);
-    lua_rawset(L, -3);
-  }
+  for (const char* name : {"__tostring", "__eq"}) WrapField(L, -1, name, &CheckedOperator);
   lua_pop(L, 1);
 }
 
