@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <strings.h>
 
 namespace platform {
@@ -100,6 +101,12 @@ std::vector<FolderEntry> ListFolder(std::string_view folder, std::error_code* er
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+std::string WorkingFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string("./") : folder.string() + "/";
 }
 
 }  // namespace platform

@@ -25,6 +25,9 @@ std::string ResolvePath(std::string_view path);
 
 bool PathExists(std::string_view path);
 
+// The working folder as the system resolved it, with a trailing '/'; "./" when it cannot be told.
+std::string WorkingFolder();
+
 // Paths inside this folder are taken exactly as written: the files the program writes there (a
 // player's, say) must never stand for one another by letter case. Empty (the default) exempts
 // nothing. Set once at start-up, before other threads run.

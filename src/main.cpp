@@ -53,8 +53,10 @@ int main() {
   {
     Tamberin::GameApp game;
     // The player's files must never stand for one another by letter case; the content matches
-    // ignoring it, so a data folder that falls back into the content is left alone.
-    if (game.GetDataFolder().rfind(root, 0) != 0) platform::SetExactCaseFolder(game.GetDataFolder());
+    // ignoring it, so a data folder that falls back into the content (the working folder, as the
+    // system resolved the root) is left alone.
+    if (game.GetDataFolder().rfind(platform::WorkingFolder(), 0) != 0)
+      platform::SetExactCaseFolder(game.GetDataFolder());
     if (game.StartApplication()) {
       hooks.Start(*vela, game.GetDataFolder());
       game.Run();

@@ -1,8 +1,5 @@
 #include "src/Base/GameApp.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "Tamberin/Core/App/DataFolder.h"
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Resources/CResourceManager.h"
@@ -12,6 +9,7 @@
 #include "engine/Drawing/velaFont.h"
 #include "engine/Interface/VELA_Impl.h"
 #include "engine/Interface/velaEngineRef.h"
+#include "platform/Paths.h"
 #include "scene/CMouseHolder.h"
 #include "scene/ColorString.h"
 #include "scene/EntityManagerHook.h"
@@ -30,12 +28,6 @@ constexpr int kCannotSwitchWindowedCode = 57;
 // After a focus loss the game keeps running unfocused this long.
 constexpr float kRunUnfocusedAfterLoss = 1.0f;
 
-std::string WorkingFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string("./") : folder.string() + "/";
-}
-
 std::string Label(int line, const char* function) {
   return std::string(__FILE__) + "(" + std::to_string(line) + ") " + function + ": ";
 }
@@ -50,7 +42,7 @@ GameApp::GameApp() {
   // The first entry into Lua: every class binding runs before these globals are set.
   Script().SetGlobal("SCR_W", screenWidth_);
   Script().SetGlobal("SCR_H", screenHeight_);
-  dataFolder_ = OrrinFramework::FindWritableDataFolder(kSaveFolder, WorkingFolder());
+  dataFolder_ = OrrinFramework::FindWritableDataFolder(kSaveFolder, platform::WorkingFolder());
   iconId_ = 101;
   caption_ = "Lantern Row: Birchwood Manor";
   resourceScript_ = "data\\Resource\\main.res";

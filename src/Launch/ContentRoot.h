@@ -8,7 +8,8 @@
 namespace Tamberin {
 
 // `named` is GAME_CONTENT_ROOT (null or empty when unset), taken relative to the working folder
-// and given back absolute; a folder holds content when it has "data/Scripts/GameInit.lua".
+// and given back absolute, its ".." left for the system; a folder holds content when it has
+// "data/Scripts/GameInit.lua".
 std::string FindContentRoot(const char* named, const std::string& programFolder, const std::string& builtFrom);
 
 }  // namespace Tamberin
