@@ -1,5 +1,6 @@
 // A message for the player that cannot wait for the game's own screens (a missing sound card at
-// start-up). Without a display it goes to the standard error stream and never blocks.
+// start-up). Without a display it goes to the standard error stream and never blocks. A box drawn
+// by a copy of the process ends with the process, however the process ends.
 #pragma once
 
 namespace platform {

@@ -1,8 +1,18 @@
 #include "platform/MessageBox.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "ProcessTable.h"
 #include "ScopedEnv.h"
+#include "X11Desktop.h"
+#include "XvfbScreen.h"
+#include "platform/LinuxSystem.h"
 
 namespace {
 
@@ -13,6 +23,49 @@ TEST(MessageBox, MessageBoxWithoutADisplayGoesToStandardError) {
   testing::internal::CaptureStderr();
   platform::ShowMessageBox("Warning", "Sound Card not detected.");
   EXPECT_EQ("Warning: Sound Card not detected.\n", testing::internal::GetCapturedStderr());
+}
+
+// On X the box is drawn by a forked copy of the process. A process killed while its box shows
+// takes the box along; a program it started (a document it opened) goes on.
+TEST(MessageBox, ABoxEndsWithTheProcessThatShowsItAndWhatItOpenedGoesOn) {
+  constexpr char kCaption[] = "Warning from a killed process";
+  testsupport::XvfbScreen screen{640, 480};
+  ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+  testsupport::ScopedEnv env;
+  env.Set("DISPLAY", screen.Display().c_str());
+  env.Set("SDL_VIDEODRIVER", "x11");
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  testsupport::X11Desktop desktop;
+  ASSERT_TRUE(desktop.Connected());
+
+  const pid_t shower = fork();
+  if (shower == 0) {
+    platform::LinuxSystem("sleep").ShellOpen("600");
+    platform::ShowMessageBox(kCaption, "Sound Card not detected.");
+    _exit(0);
+  }
+  ASSERT_LT(0, shower);
+  testsupport::WaitUntil([&] { return desktop.FindWindowTitled(kCaption) != 0 || testsupport::HasEnded(shower); });
+  const bool shown = desktop.FindWindowTitled(kCaption) != 0;
+  std::vector<pid_t> boxes, opened;
+  for (const pid_t child : testsupport::ChildrenOf(shower))
+    (testsupport::ProcessName(child) == "sleep" ? opened : boxes).push_back(child);
+  kill(shower, SIGKILL);
+  waitpid(shower, nullptr, 0);
+
+  EXPECT_TRUE(shown) << "no box was shown";
+  EXPECT_EQ(1u, opened.size());
+  EXPECT_FALSE(boxes.empty()) << "the box is drawn by a copy of the process";
+  for (const pid_t box : boxes)
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::HasEnded(box); }))
+        << "the box's process outlived the process that showed it";
+  // The shower's end has been told to its children by the time it could be waited for.
+  for (const pid_t program : opened)
+    EXPECT_FALSE(testsupport::HasEnded(program) || testsupport::IsBeingKilled(program))
+        << "a program the process started ended with it";
+  for (const std::vector<pid_t>* started : {&boxes, &opened})
+    for (const pid_t left : *started)
+      if (!testsupport::HasEnded(left)) kill(left, SIGKILL);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(GameStartupRun, ASecondCopyOnTheSameDataFolderDoesNotStart) {
   options.maxFrames = 10;
   {
     // The first copy holds the folder's lock as the program does.
-    const int lock = open((run.DataFolder() + "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int lock = open(run.DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_LE(0, lock);
     ASSERT_EQ(0, flock(lock, LOCK_EX | LOCK_NB));
     const std::map<std::string, std::string> before = FolderFiles(run.DataFolder());

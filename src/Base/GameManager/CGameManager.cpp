@@ -348,8 +348,11 @@ void CGameManager::RenamePlayer(SPlayer& player, const std::string& name) {
   const std::string oldName = player.name;
   const std::string oldPath = player.gameState.GetPath();
   const std::string newPath = StateFilePath(PlayerFileName(name));
+  // On a folder that ignores letter case a name that differs only in case is the player's own
+  // file: setting it aside or deleting the old name would take the player's progress.
+  const bool sameFile = UserFiles::SameFile(oldPath, newPath);
   // As for a new player: progress left under the new name is kept aside, not taken over.
-  SetAside(newPath, "state file", "belongs to no profile");
+  if (!sameFile) SetAside(newPath, "state file", "belongs to no profile");
   player.name = name;
   player.gameState.SetPath(newPath);
   // The new state file is whole before the profiles file names it, and the old one goes only
@@ -357,12 +360,12 @@ void CGameManager::RenamePlayer(SPlayer& player, const std::string& name) {
   if (!SaveProfiles(&player)) {
     player.name = oldName;
     player.gameState.SetPath(oldPath);
-    UserFiles::Remove(newPath);
+    if (!sameFile) UserFiles::Remove(newPath);
     throw std::runtime_error("The player \"" + oldName + "\" keeps the name: the profiles could not be saved.");
   }
   // Two profiles of one name (a hand-made profiles file) share the file; the other keeps it.
-  if (std::none_of(players_.begin(), players_.end(),
-                   [&](const SPlayer* other) { return other->gameState.GetPath() == oldPath; }))
+  if (!sameFile && std::none_of(players_.begin(), players_.end(),
+                                [&](const SPlayer* other) { return other->gameState.GetPath() == oldPath; }))
     UserFiles::Remove(oldPath);
 }
 

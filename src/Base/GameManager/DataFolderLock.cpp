@@ -7,19 +7,21 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ForkedChildDescriptors.h"
 #include "platform/Paths.h"
 
 namespace Tamberin {
 
 DataFolderLock::~DataFolderLock() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  platform::StopClosingInForkedChildren(fd_);
+  close(fd_);
 }
 
 bool DataFolderLock::Acquire(const std::string& folder) {
   if (fd_ >= 0) return true;
-  const std::string path = platform::NativePath(folder + kFileName);
-  // Not a link: the lock file is the folder's own.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const std::string path = platform::NativePath(folder);
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     problem_ = "cannot open " + path + ": " + std::strerror(errno);
     return true;
@@ -30,6 +32,7 @@ bool DataFolderLock::Acquire(const std::string& folder) {
   } while (result != 0 && errno == EINTR);
   if (result == 0) {
     fd_ = fd;
+    platform::CloseInForkedChildren(fd_);
     problem_.clear();
     return true;
   }

@@ -60,6 +60,14 @@ bool Exists(const OpenFolder& folder, const std::string& name) {
   return fstatat(folder.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// The entry itself, not what a link there points to.
+bool Identify(const std::string& path, struct stat* info) {
+  const Entry entry = Split(path);
+  OpenFolder folder(entry.folder);
+  return folder.IsOpen() && !entry.name.empty() &&
+         fstatat(folder.Fd(), entry.name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -137,6 +145,12 @@ bool Remove(const std::string& path) {
       fstatat(folder.Fd(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode))
     return false;
   return unlinkat(folder.Fd(), entry.name.c_str(), 0) == 0;
+}
+
+bool SameFile(const std::string& path, const std::string& other) {
+  struct stat first{}, second{};
+  return Identify(path, &first) && Identify(other, &second) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 std::string MoveAside(const std::string& path) {

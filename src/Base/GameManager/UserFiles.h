@@ -19,6 +19,9 @@ bool Read(const std::string& path, size_t limit, std::string* bytes);
 bool Write(const std::string& path, const std::string& bytes);
 // Deletes the entry unless it is a folder; false when nothing was deleted.
 bool Remove(const std::string& path);
+// Whether both entries exist and are one file: on a folder that ignores letter case, or through
+// hard links, two names may stand for one file.
+bool SameFile(const std::string& path, const std::string& other);
 // Renames the entry to path + ".bad", or ".bad.1", ".bad.2" ..., the first name that is free, so
 // nothing set aside earlier is lost. The new path; empty when nothing was renamed.
 std::string MoveAside(const std::string& path);

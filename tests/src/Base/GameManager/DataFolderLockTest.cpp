@@ -1,46 +1,135 @@
 // One running copy of the game per data folder: the lock on a folder has one holder at a time,
-// goes with its holder, and never stops the game where no lock file can be made.
+// whatever stands in the folder, goes with its holder and with no process the holder leaves
+// behind, and never stops the game where the folder cannot be locked.
 #include "src/Base/GameManager/DataFolderLock.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "FileBytes.h"
+#include "ProcessTable.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
+#include "X11Desktop.h"
+#include "XvfbScreen.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Tamberin::DataFolderLock;
 
-TEST(DataFolderLockTest, OneHolderPerFolderUntilItGoes) {
-  testsupport::TempFolder folder, other;
-  auto first = std::make_unique<DataFolderLock>();
-  ASSERT_TRUE(first->Acquire(folder.Path()));
-  EXPECT_TRUE(first->IsHeld());
-  EXPECT_EQ("", first->GetProblem());
+// Whatever stands at D/game.lock, where the game once kept a lock file, before and while the
+// first copy runs: the second copy is refused, until the first has gone.
+TEST(DataFolderLockTest, OneHolderPerFolderWhateverStandsInIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const testsupport::TempFolder&)> before, whileHeld;
+  };
+  const auto nothing = [](const testsupport::TempFolder&) {};
+  const Case cases[] = {
+      {"nothing", nothing, nothing},
+      {"a file", [](const testsupport::TempFolder& folder) { testsupport::WriteBytes(folder / "game.lock", ""); },
+       nothing},
+      {"a folder", [](const testsupport::TempFolder& folder) { fs::create_directory(folder / "game.lock"); }, nothing},
+      {"a link to a file",
+       [](const testsupport::TempFolder& folder) {
+         testsupport::WriteBytes(folder / "target", "");
+         fs::create_symlink(folder / "target", folder / "game.lock");
+       },
+       nothing},
+      {"a link to nothing",
+       [](const testsupport::TempFolder& folder) { fs::create_symlink(folder / "elsewhere", folder / "game.lock"); },
+       nothing},
+      {"a file replaced by a folder",
+       [](const testsupport::TempFolder& folder) { testsupport::WriteBytes(folder / "game.lock", ""); },
+       [](const testsupport::TempFolder& folder) {
+         fs::remove(folder / "game.lock");
+         fs::create_directory(folder / "game.lock");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder, other;
+    c.before(folder);
+    auto first = std::make_unique<DataFolderLock>();
+    ASSERT_TRUE(first->Acquire(folder.Path()));
+    EXPECT_TRUE(first->IsHeld());
+    EXPECT_EQ("", first->GetProblem());
+    c.whileHeld(folder);
 
-  DataFolderLock second;
-  EXPECT_FALSE(second.Acquire(folder.Path()));
-  EXPECT_FALSE(second.IsHeld());
-  DataFolderLock elsewhere;
-  EXPECT_TRUE(elsewhere.Acquire(other.Path()));
-  EXPECT_TRUE(elsewhere.IsHeld()) << "another folder has a lock of its own";
+    DataFolderLock second;
+    EXPECT_FALSE(second.Acquire(folder.Path()));
+    EXPECT_FALSE(second.IsHeld());
+    DataFolderLock elsewhere;
+    EXPECT_TRUE(elsewhere.Acquire(other.Path()));
+    EXPECT_TRUE(elsewhere.IsHeld()) << "another folder has a lock of its own";
+    EXPECT_TRUE(fs::is_empty(other.Path())) << "the lock puts nothing into the folder";
 
-  first.reset();
-  EXPECT_TRUE(second.Acquire(folder.Path()));
-  EXPECT_TRUE(second.IsHeld());
+    first.reset();
+    EXPECT_TRUE(second.Acquire(folder.Path()));
+    EXPECT_TRUE(second.IsHeld());
+  }
 }
 
-TEST(DataFolderLockTest, NoLockFileLetsTheGameGoOnUnguarded) {
+TEST(DataFolderLockTest, AFolderThatCannotBeLockedLetsTheGameGoOnUnguarded) {
   testsupport::TempFolder folder;
-  // A link in the lock file's place is not followed.
-  std::filesystem::create_symlink(folder / "elsewhere", folder / DataFolderLock::kFileName);
+  const std::string missing = folder / "missing/";
   DataFolderLock lock;
-  EXPECT_TRUE(lock.Acquire(folder.Path()));
+  EXPECT_TRUE(lock.Acquire(missing));
   EXPECT_FALSE(lock.IsHeld());
-  EXPECT_NE(std::string::npos, lock.GetProblem().find(DataFolderLock::kFileName)) << lock.GetProblem();
-  EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
+  EXPECT_NE(std::string::npos, lock.GetProblem().find(missing)) << lock.GetProblem();
+}
+
+// On X a message box is drawn by a forked copy of the game. A game killed while its box shows
+// leaves no process behind, and nothing that keeps the next start out.
+TEST(DataFolderLockTest, AHolderKilledWhileItsMessageBoxShowsLeavesTheFolderFree) {
+  constexpr char kCaption[] = "Warning from a killed holder";
+  testsupport::XvfbScreen screen{640, 480};
+  ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+  testsupport::ScopedEnv env;
+  env.Set("DISPLAY", screen.Display().c_str());
+  env.Set("SDL_VIDEODRIVER", "x11");
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  testsupport::X11Desktop desktop;
+  ASSERT_TRUE(desktop.Connected());
+  testsupport::TempFolder folder;
+
+  const pid_t holder = fork();
+  if (holder == 0) {
+    DataFolderLock lock;
+    if (lock.Acquire(folder.Path()) && lock.IsHeld()) platform::ShowMessageBox(kCaption, "Sound Card not detected.");
+    _exit(0);
+  }
+  ASSERT_LT(0, holder);
+  testsupport::WaitUntil([&] { return desktop.FindWindowTitled(kCaption) != 0 || testsupport::HasEnded(holder); });
+  const bool shown = desktop.FindWindowTitled(kCaption) != 0;
+  const std::vector<pid_t> boxes = testsupport::ChildrenOf(holder);
+  const std::string locked = fs::path(folder.Path()).parent_path().string();
+  for (const pid_t box : boxes)
+    for (const std::string& file : testsupport::OpenFilesOf(box))
+      EXPECT_NE(locked, file) << "the box's process holds the lock with the game";
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+
+  EXPECT_TRUE(shown) << "no box was shown";
+  EXPECT_TRUE(testsupport::WaitUntil([&] {
+    DataFolderLock next;
+    return next.Acquire(folder.Path()) && next.IsHeld();
+  })) << "the folder stayed locked after its holder was killed";
+  for (const pid_t box : boxes) {
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::HasEnded(box); })) << "the box's process lives on";
+    if (!testsupport::HasEnded(box)) kill(box, SIGKILL);
+  }
 }
 
 }  // namespace

@@ -198,4 +198,60 @@ TEST_F(RenamePlayerTest, RenamingOneOfTwoProfilesOfANameLeavesTheOtherItsFile) {
   EXPECT_EQ("", manager->GetLastPlayersLoadResult());
 }
 
+// On a folder that ignores letter case (vfat, exFAT, casefold ext4) "cat_state.xml" is the file
+// "Cat_state.xml"; a hard link makes the two names one file here as such a folder does. A rename
+// that changes only letter case neither sets the player's file aside nor deletes a name of it,
+// whether the rename goes through or the profiles file cannot be written.
+TEST_F(RenamePlayerTest, ACaseOnlyRenameWhereBothNamesAreOneFileKeepsIt) {
+  struct Case {
+    const char* blocked;
+    const char* result;
+    const char* profile;
+  };
+  const Case cases[] = {{nullptr, "ok", "cat"}, {"users.xml.tmp", "keeps the name", "Cat"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    std::filesystem::remove_all(DataFile(""));
+    Restart();
+    SaveAnnAndCat();
+    std::filesystem::create_hard_link(DataFile("Cat_state.xml"), DataFile("cat_state.xml"));
+    if (c.blocked) std::filesystem::create_directories(DataFile(std::string(c.blocked) + "/x"));
+    EXPECT_NE(std::string::npos, Rename("Cat", "'cat'").find(c.result));
+    if (c.blocked) std::filesystem::remove_all(DataFile(c.blocked));
+    EXPECT_EQ((std::set<std::string>{"Ann_state.xml", "Cat_state.xml", "cat_state.xml", "users.xml"}), DataEntries());
+    ExpectCatsProgressAs(c.profile);
+  }
+}
+
+// The disk as each write of such a rename leaves it, the file under both names: each start finds
+// exactly one profile with Cat's progress, and nothing set aside as damaged.
+TEST_F(RenamePlayerTest, ACaseOnlyRenameStoppedAtAnyMomentLeavesOneReadableProfile) {
+  SaveAnnAndCat();
+  std::filesystem::create_hard_link(DataFile("Cat_state.xml"), DataFile("cat_state.xml"));
+  const Files before = DataFiles();
+  ASSERT_EQ("ok", Rename("Cat", "'cat'"));
+  const Files after = DataFiles();
+
+  struct Step {
+    const char* what;
+    const Files& users;
+    const Files& state;
+    const char* profile;
+  };
+  const Step steps[] = {
+      {"nothing written yet", before, before, "Cat"},
+      {"the state file written", before, after, "Cat"},
+      {"the profiles file written", after, after, "cat"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const char* name : {"users.xml", "Cat_state.xml", "cat_state.xml"}) std::filesystem::remove(DataFile(name));
+    WriteBytes(DataFile("users.xml"), step.users.at("users.xml"));
+    WriteBytes(DataFile("cat_state.xml"), step.state.at("cat_state.xml"));
+    std::filesystem::create_hard_link(DataFile("cat_state.xml"), DataFile("Cat_state.xml"));
+    ExpectCatsProgressAs(step.profile);
+    for (const std::string& entry : DataEntries()) EXPECT_EQ(std::string::npos, entry.find(".bad")) << entry;
+  }
+}
+
 }  // namespace
