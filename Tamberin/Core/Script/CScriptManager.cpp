@@ -13,7 +13,6 @@ extern "C" {
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CLuaObjectHolder.h"
 #include "Tamberin/Core/Script/InstanceOperators.h"
-#include "Tamberin/Core/Script/LuaWrap.h"
 #include "Tamberin/Core/Log/LogText.h"
 #include "Tamberin/Core/Log/LuaErrorMarkup.h"
 #include "platform/Paths.h"
@@ -68,10 +67,29 @@ void StopHook(lua_State* L, lua_Debug*) {
 
 void StopThread(lua_State* L) { lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1); }
 
-// table[name] becomes a C closure of `wrapper` over the library's own function.
-void WrapLibraryFunction(lua_State* L, const char* table, const char* name, lua_CFunction wrapper) {
+// The coroutine library's states, as it names them.
+enum ECoroutineStatus { kRunning, kSuspended, kNormal, kDead };
+const char* const kCoroutineStatusNames[] = {"running", "suspended", "normal", "dead"};
+
+ECoroutineStatus CoroutineStatus(lua_State* L, lua_State* co) {
+  if (L == co) return kRunning;
+  switch (lua_status(co)) {
+    case LUA_YIELD:
+      return kSuspended;
+    case 0: {
+      lua_Debug active;
+      if (lua_getstack(co, 0, &active) > 0) return kNormal;
+      return lua_gettop(co) == 0 ? kDead : kSuspended;
+    }
+    default:
+      return kDead;
+  }
+}
+
+void SetLibraryFunction(lua_State* L, const char* table, const char* name, lua_CFunction function) {
   lua_getglobal(L, table);
-  WrapField(L, -1, name, wrapper);
+  lua_pushcfunction(L, function);
+  lua_setfield(L, -2, name);
   lua_pop(L, 1);
 }
 
@@ -115,8 +133,9 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   lua_pushcfunction(L_, &CScriptManager::ScriptExit);
   lua_setfield(L_, -2, "exit");
   lua_pop(L_, 1);
-  WrapLibraryFunction(L_, "coroutine", "resume", &CScriptManager::ResumeThenStop);
-  WrapLibraryFunction(L_, "_G", "xpcall", &CScriptManager::XpcallUnlessStopping);
+  SetLibraryFunction(L_, "coroutine", "resume", &CScriptManager::Resume);
+  SetLibraryFunction(L_, "coroutine", "wrap", &CScriptManager::Wrap);
+  SetLibraryFunction(L_, "_G", "xpcall", &CScriptManager::XpcallUnlessStopping);
   lua_pushcfunction(L_, &GetCallee);
   calleeGetter_ = luabind::object(luabind::from_stack(L_, -1));
   lua_pushcfunction(L_, &SetField);
@@ -282,30 +301,89 @@ void CScriptManager::StopScript(lua_State* thread, int status) {
     stopping_ = true;
   }
   StopThread(thread);
-  // Whatever called into the program from Lua runs on the main thread.
+  // Whatever called into the program from Lua runs on the main thread, and every coroutine running
+  // now was resumed from there: each of them dies at its next instruction, for good.
   StopThread(L_);
+  for (const SResumed* resumed = resumed_; resumed; resumed = resumed->outer) StopThread(resumed->thread);
   if (exitHandler_) exitHandler_(status);
 }
 
-int CScriptManager::ResumeThenStop(lua_State* L) {
-  CallUpvalue(L, LUA_MULTRET);
-  const CScriptManager* host = FromState(L);
-  if (host && host->stopping_) StopThread(L);
-  return lua_gettop(L);
+int CScriptManager::ResumeCoroutine(lua_State* L, lua_State* co, int arguments) {
+  const ECoroutineStatus status = CoroutineStatus(L, co);
+  if (!lua_checkstack(co, arguments)) luaL_error(L, "too many arguments to resume");
+  if (status != kSuspended) {
+    lua_pushfstring(L, "cannot resume %s coroutine", kCoroutineStatusNames[status]);
+    return -1;
+  }
+  lua_xmove(L, co, arguments);
+  lua_setlevel(L, co);
+  // lua_resume returns whatever the coroutine does, so the record is always taken off again.
+  CScriptManager* host = FromState(L);
+  const SResumed resumed{co, host ? host->resumed_ : nullptr};
+  if (host) host->resumed_ = &resumed;
+  const int result = lua_resume(co, arguments);
+  if (host) host->resumed_ = resumed.outer;
+  if (result != 0 && result != LUA_YIELD) {
+    lua_xmove(co, L, 1);
+    return -1;
+  }
+  const int results = lua_gettop(co);
+  if (!lua_checkstack(L, results + 1)) luaL_error(L, "too many results to resume");
+  lua_xmove(co, L, results);
+  return results;
+}
+
+int CScriptManager::Resume(lua_State* L) {
+  lua_State* co = lua_tothread(L, 1);
+  luaL_argcheck(L, co, 1, "coroutine expected");
+  const int results = ResumeCoroutine(L, co, lua_gettop(L) - 1);
+  lua_pushboolean(L, results >= 0);
+  if (results < 0) {
+    lua_insert(L, -2);
+    return 2;
+  }
+  lua_insert(L, -(results + 1));
+  return results + 1;
+}
+
+int CScriptManager::Wrap(lua_State* L) {
+  luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+  lua_State* co = lua_newthread(L);
+  lua_pushvalue(L, 1);
+  lua_xmove(L, co, 1);
+  lua_pushcclosure(L, &CScriptManager::ResumeWrapped, 1);
+  return 1;
+}
+
+int CScriptManager::ResumeWrapped(lua_State* L) {
+  const int results = ResumeCoroutine(L, lua_tothread(L, lua_upvalueindex(1)), lua_gettop(L));
+  if (results >= 0) return results;
+  if (lua_isstring(L, -1)) {
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+  }
+  return lua_error(L);
 }
 
 int CScriptManager::XpcallUnlessStopping(lua_State* L) {
+  luaL_checkany(L, 2);
   lua_settop(L, 2);
   // Anything else fails as the library's xpcall fails with it.
   if (lua_isfunction(L, 2)) lua_pushcclosure(L, &HandleUnlessStopping, 1);
-  CallUpvalue(L, LUA_MULTRET);
+  lua_insert(L, 1);
+  const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
+  lua_pushboolean(L, status == 0);
+  lua_replace(L, 1);
   return lua_gettop(L);
 }
 
 int CScriptManager::HandleUnlessStopping(lua_State* L) {
   const CScriptManager* host = FromState(L);
   if (host && host->stopping_) return 1;
-  CallUpvalue(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
   return 1;
 }
 

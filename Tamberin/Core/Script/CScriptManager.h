@@ -103,8 +103,9 @@ class CScriptManager {
   // status it was given, hands it to the handler (the program then ends its own way) and stops
   // the script as at an error that is not reported, all of it: neither pcall, xpcall nor a
   // coroutine's resume catches the stop, and a call back through the program into Lua fails, so
-  // the script that called into the program stops too. The program's next entry into Lua, once
-  // the script is done, runs as usual.
+  // the script that called into the program stops too, with every coroutine that was running
+  // (resumed, through coroutine.wrap too, and not yet back): none of them runs again. The
+  // program's next entry into Lua, once the script is done, runs as usual.
   void SetExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
   // The status of the first os.exit; none when no script asked to end.
   std::optional<int> GetExitStatus() const { return exitStatus_; }
@@ -137,11 +138,16 @@ class CScriptManager {
   void StopScript(lua_State* thread, int status);
   // Ends the stop once no script runs.
   void EndStopOutsideScripts();
-  // coroutine.resume, around the library's own (upvalue 1): a coroutine that resumed a stopped
-  // one stops too. (An error through a function of coroutine.wrap stops the coroutine that
-  // called it, unless a pcall there catches it.)
-  static int ResumeThenStop(lua_State* L);
-  // xpcall, around the library's own (upvalue 1): the script's handler does not run for a stop.
+  // The library's resume, which also keeps the record of the coroutines running now: the number
+  // of results moved to L, or -1 with the error on L. It calls lua_resume itself, so a coroutine
+  // costs a script no more C call levels than in Lua's own library.
+  static int ResumeCoroutine(lua_State* L, lua_State* co, int arguments);
+  // coroutine.resume and coroutine.wrap (its function is ResumeWrapped, over the coroutine), as
+  // the library's own, with the same argument errors, through ResumeCoroutine.
+  static int Resume(lua_State* L);
+  static int Wrap(lua_State* L);
+  static int ResumeWrapped(lua_State* L);
+  // xpcall as the library's own, except that the script's handler does not run for a stop.
   static int XpcallUnlessStopping(lua_State* L);
   static int HandleUnlessStopping(lua_State* L);
   void ShowInConsole(const std::string& line);
@@ -155,6 +161,12 @@ class CScriptManager {
   std::function<void(int)> exitHandler_;
   std::optional<int> exitStatus_;
   bool stopping_ = false;
+  // The coroutines being resumed now, innermost first; each record lives in its ResumeCoroutine.
+  struct SResumed {
+    lua_State* thread;
+    const SResumed* outer;
+  };
+  const SResumed* resumed_ = nullptr;
   // The main thread's hook from before the stop, a script's own (debug.sethook), put back after it.
   lua_Hook savedHook_ = nullptr;
   int savedHookMask_ = 0;

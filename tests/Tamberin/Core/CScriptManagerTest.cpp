@@ -13,6 +13,7 @@
 
 extern "C" {
 #include <lauxlib.h>
+#include <lualib.h>
 }
 
 #include "ScriptHostFixture.h"
@@ -294,6 +295,128 @@ TEST_F(CScriptManagerTest, NothingCatchesAScriptExit) {
   }
   EXPECT_TRUE(console.Lines().empty());
   EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// os.exit inside a coroutine that called into the program: when the call returns, none of the
+// coroutines that led to the exit runs on, and none can be resumed later (it is dead, and says so
+// as Lua says it of any dead coroutine). `co` is what a later entry resumes.
+TEST_F(CScriptManagerTest, AScriptExitStopsEveryCoroutineThatLedToIt) {
+  lua_register(L(), "CallBack", &CallBack);
+  host->SetExitHandler([](int) {});
+  host->DoString("function Leave() os.exit(4) end");
+  const char* const scripts[] = {
+      "co = coroutine.create(function() CallBack('Leave') after = 'ran on' coroutine.yield() after = 'resumed' end)\n"
+      "coroutine.resume(co)",
+      "co = coroutine.create(function() pcall(CallBack, 'Leave') after = 'ran on' coroutine.yield() end)\n"
+      "coroutine.resume(co)",
+      "co = coroutine.create(function() coroutine.yield() CallBack('Leave') after = 'ran on' end)\n"
+      "coroutine.resume(co) coroutine.resume(co)",
+      "co = coroutine.wrap(function() CallBack('Leave') after = 'ran on' coroutine.yield() end)\n"
+      "co()",
+      "co = coroutine.wrap(function() pcall(CallBack, 'Leave') after = 'ran on' coroutine.yield() end)\n"
+      "pcall(co)",
+      // The coroutine that resumed the one that left stops too, however that one was resumed.
+      "co = coroutine.create(function() pcall(coroutine.wrap(Leave)) after = 'ran on' coroutine.yield() end)\n"
+      "coroutine.resume(co)",
+      "co = coroutine.create(function()\n"
+      "  coroutine.resume(coroutine.create(function() CallBack('Leave') end)) after = 'ran on' coroutine.yield()\n"
+      "end)\n"
+      "coroutine.resume(co)",
+      "co = coroutine.wrap(function() pcall(coroutine.wrap(function() CallBack('Leave') end))\n"
+      "  after = 'ran on' coroutine.yield() end)\n"
+      "co()",
+  };
+  for (const char* script : scripts) {
+    host->DoString(script);
+    host->DoString("local ok, message\n"
+                   "if type(co) == 'thread' then ok, message = coroutine.resume(co) else ok, message = pcall(co) end\n"
+                   "later = tostring(ok) .. ' ' .. tostring(message)");
+    EXPECT_EQ("(not text)", GlobalText("after")) << script;
+    const std::string later = GlobalText("later");
+    EXPECT_EQ(0u, later.rfind("false ", 0)) << script << ": " << later;
+    EXPECT_NE(std::string::npos, later.find("cannot resume dead coroutine")) << script << ": " << later;
+    host->DoString("after, later, co = nil");
+  }
+  EXPECT_TRUE(console.Lines().empty());
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// A plain Lua 5.1 state running the chunk; the global's text.
+std::string RunInPlainLua(const std::string& chunk, const char* global) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  std::string text = luaL_dostring(L, chunk.c_str()) == 0 ? "" : "failed: ";
+  lua_getglobal(L, global);
+  text += lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not text)";
+  lua_close(L);
+  return text;
+}
+
+// The host's coroutine.resume, coroutine.wrap and xpcall answer as Lua's own: the same results,
+// the same argument errors (naming the function as the script called it) and the same messages.
+TEST_F(CScriptManagerTest, TheHostsCoroutineAndXpcallAnswerAsLuasOwn) {
+  const char* const calls[] = {
+      "xpcall()",
+      "xpcall(error)",
+      "xpcall(error, nil)",
+      "xpcall(error, 1)",
+      "xpcall(1, function(e) return 'handled: ' .. e end)",
+      "xpcall(function(...) return select('#', ...), 'b' end, print)",
+      "coroutine.resume()",
+      "coroutine.resume(1)",
+      "coroutine.resume(coroutine.running())",
+      "coroutine.resume(coroutine.create(function(a, b) return a + b, coroutine.yield(a) end), 1, 2)",
+      "coroutine.resume(coroutine.create(function() error('inside') end))",
+      "coroutine.resume(coroutine.create(function() error({}) end))",
+      "coroutine.resume(coroutine.create(function() return coroutine.resume(coroutine.running()) end))",
+      "coroutine.resume(coroutine.create(function(co) return coroutine.resume(co) end), coroutine.create(print))",
+      "local co = coroutine.create(function() end) coroutine.resume(co) return coroutine.resume(co)",
+      "coroutine.wrap()",
+      "coroutine.wrap(print)",
+      "coroutine.wrap(function(a) return a, coroutine.yield(a + 1) end)(1)",
+      "coroutine.wrap(function() error('inside') end)()",
+      "coroutine.wrap(function() error('inside', 0) end)()",
+      "local f = coroutine.wrap(function() end) f() return f()",
+  };
+  for (const char* call : calls) {
+    const std::string chunk = std::string("local function results(...)\n"
+                                          "  local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end\n"
+                                          "  return table.concat(t, ', ')\n"
+                                          "end\n"
+                                          "outcome = results(pcall(function() ") +
+                              call + " end))";
+    host->DoString(chunk);
+    EXPECT_EQ(RunInPlainLua(chunk, "outcome"), GlobalText("outcome")) << call;
+  }
+  EXPECT_TRUE(ErrorEntries().empty());
+}
+
+// Coroutines and xpcall nest as deep as in a plain Lua 5.1 state, and the innermost fails with the
+// same message.
+TEST_F(CScriptManagerTest, CoroutinesAndXpcallNestAsDeepAsInLuasOwn) {
+  const char* const calls[] = {
+      "coroutine.resume(coroutine.create(nest))",
+      "pcall(coroutine.wrap(nest))",
+      "xpcall(nest, function(e) return e end)",
+      "pcall(nest)",
+  };
+  for (const char* call : calls) {
+    const std::string chunk = std::string("depth = 0\n"
+                                          "local function nest()\n"
+                                          "  depth = depth + 1\n"
+                                          "  local ok, message = ") +
+                              call +
+                              "\n"
+                              "  if not ok and not innermost then innermost = tostring(message) end\n"
+                              "end\n"
+                              "nest()\n"
+                              "reached = depth .. ': ' .. innermost";
+    host->DoString(chunk);
+    const std::string expected = RunInPlainLua(chunk, "reached");
+    EXPECT_NE(std::string::npos, expected.find("stack overflow")) << expected;
+    EXPECT_EQ(expected, GlobalText("reached")) << call;
+    host->DoString("innermost = nil");
+  }
 }
 
 // Once the stopped script is done, what the host put in its way works as the library's own: a
