@@ -84,6 +84,9 @@ int GuardedOperator(lua_State* L) {
   bool dispatch = object == 1 && HasFallback(L);
   for (int i = object; i <= operands && !dispatch; ++i) dispatch = luabind::detail::get_instance(L, i) && Defines(L, i);
   if (dispatch) return lua_tocfunction(L, lua_upvalueindex(kDispatcher))(L);
+  // Only a call through the debug library passes no object.
+  if (object == 0)
+    return luaL_error(L, "no object among the operands of %s", lua_tostring(L, lua_upvalueindex(kEventName)));
   PushNoOperator(L, object);
   return lua_error(L);
 }

@@ -218,6 +218,16 @@ TEST_F(ScriptOperatorsTest, EveryOperatorWithObjectsOnEitherSideIsAnErrorOrItsDe
   EXPECT_EQ("still running", GlobalText("after"));
 }
 
+// The metatable's operators called by hand, through the debug library, with no object at all.
+TEST_F(ScriptOperatorsTest, AnOperatorCalledWithoutAnObjectIsALuaError) {
+  for (const char* event : {"__add", "__concat", "__unm", "__len", "__eq", "__lt", "__call", "__tostring"}) {
+    const std::string expression = std::string("debug.getmetatable(plain).") + event + "(1, 'x')";
+    EXPECT_EQ(0u, Outcome(expression).rfind("error: ", 0)) << expression;
+  }
+  host->DoString("after = 'still running'");
+  EXPECT_EQ("still running", GlobalText("after"));
+}
+
 // A script's own operator that calls itself, until Lua refuses a deeper C call: ".." and "=="
 // (which the host guards as it guards every operator).
 std::string OperatorChain(const char* event, const char* expression) {
