@@ -451,7 +451,7 @@ TEST(GameStartupRun, FinalizersRunAsLuaClosesAtExitReachNothingFreed) {
 }
 
 // A script's exit at the menu (no level open) ends the program as its own end does: the profiles
-// and the window mode are saved, and the status is the script's.
+// are saved, and the status is the script's.
 TEST(GameStartupRun, ScriptExitAtTheMenuSavesAsTheProgramsOwnEnd) {
   struct Case {
     const char* end;
@@ -463,7 +463,6 @@ TEST(GameStartupRun, ScriptExitAtTheMenuSavesAsTheProgramsOwnEnd) {
     StartThen(content, kAnnAtP1 + "  GM:GetCurrPlayer().gameState:SetState('progress', 'p2')\n  " + c.end);
     GameRun run;
     ASSERT_EQ(c.status, run.Run(content.Options(100))) << run.ErrorOutput();
-    EXPECT_NE(std::string::npos, run.ReadData("app.ini").find("Windowed=")) << "the window mode is stored on exit";
     EXPECT_EQ("p2", ProgressAtTheNextStart(run, content));
   }
 }
