@@ -4,6 +4,11 @@
 // One player's saved progress: states (each a list of string values) grouped under tags, read
 // from a file when the object is made and written back when it goes. Operations without a tag
 // use DEFAULT_TAG_NAME.
+//
+// A state a script made lives as long as the script holds it, which can be until Lua closes at
+// the very end of the process, long after the program's final save and after the data folder's
+// lock is let go. So the program's end (EndSaving) saves every state that would save itself when
+// freed, and from then on no game state saves.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +42,8 @@ class CGameState {
     CLifeline lifeline_;
   };
 
-  // Stores the path and loads the file; a missing file leaves the state empty.
+  // Stores the path and loads the file; a missing file leaves the state empty. After the end of
+  // saving the state never saves itself, and the log says so.
   explicit CGameState(const std::string& path);
   // Saves to the stored path, unless the stored file did not read and is still in place, or
   // saving on destruction was switched off.
@@ -79,12 +85,23 @@ class CGameState {
   // The whole file: the tags and states, and the Preferences blocks that the file held before,
   // so that a crash before the preferences are saved again loses nothing. A file that held a
   // checksum (a player's) gets one for what is written now, so it still reads as the player's.
+  // After the end of saving nothing is written: false, and the log says what was not saved.
   bool Save() { return Save(path_); }
   bool Save(const std::string& path) const;
   // The text Save writes.
   std::string GetText() const;
   // Off for records whose owner writes the file itself: the destructor then leaves it alone.
   void SetSaveOnDestroy(bool save) { saveOnDestroy_ = save; }
+
+  // A script's reference to the state fails once the state is gone.
+  const CLifeline& GetLifeline() const { return lifeline_; }
+
+  // The program's end, ahead of its final save of the profiles: every live state that would save
+  // itself when freed saves now and not again, and until ResumeSaving no game state saves (a Save
+  // is refused, a state made meanwhile never saves itself). A second call does nothing.
+  static void EndSaving();
+  // A new start of the program: states save as they did before the end.
+  static void ResumeSaving();
 
  private:
   using States = std::map<std::string, CGameStateRecord>;
@@ -100,6 +117,7 @@ class CGameState {
   // The stored file did not read and is still in place: the destructor leaves it alone.
   bool keepFile_ = false;
   bool saveOnDestroy_ = true;
+  CLifeline lifeline_;
 };
 
 using CGameStateRecord = CGameState::CGameStateRecord;

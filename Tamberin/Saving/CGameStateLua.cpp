@@ -1,8 +1,10 @@
 // Lua names of the game state and its records. Each operation that takes a tag is bound twice:
 // with the tag last, and without it for DEFAULT_TAG_NAME. A missing state or value index raises
-// a Lua error.
+// a Lua error. A "CGameState(path)" belongs to the script and is freed (saving itself) when
+// collected; references to a player's state or to a record fail once their owner is gone.
 #include <luabind/luabind.hpp>
 
+#include "Tamberin/Core/Script/CCheckedHandle.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Saving/CGameState.h"
 
@@ -32,7 +34,7 @@ void BindCGameState() {
           .def("HasValue", &CGameStateRecord::HasValue)
           .def("GetSize", &CGameStateRecord::GetSize)
           .def("Get", &CGameStateRecord::Get),
-      luabind::class_<CGameState>("CGameState")
+      luabind::class_<CGameState, Tamberin::CScriptOwned<CGameState>>("CGameState")
           .def(luabind::constructor<const std::string&>())
           .def("AddState", &CGameState::AddState)
           .def("AddState", &AddState)

@@ -1,10 +1,12 @@
 // One player profile in memory: the name, the game state read from the player's state file, and
-// the preferences (read separately, from the same file).
+// the preferences (read separately, from the same file). Scripts hold records past their owner's
+// end (a finalizer run as Lua closes at exit), so a record reaches Lua as a checked handle.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "Tamberin/Core/Script/CLifeline.h"
 #include "Tamberin/Saving/CGameState.h"
 #include "Tamberin/Saving/SPreferences.h"
 
@@ -31,6 +33,11 @@ struct SPlayer {
   SPreferences preferences;
   // Set by the owner of the profile list.
   Renamer renamer;
+
+  const CLifeline& GetLifeline() const { return lifeline_; }
+
+ private:
+  CLifeline lifeline_;
 };
 
 }  // namespace Tamberin

@@ -42,7 +42,9 @@ class GameApp : private DataFolderLock, public CApplication {
   void SetCustomCursor(const std::string& name);
   // Applied by Update once the delay has passed, even a delay of 0; a later call replaces it.
   void SetCustomCursor(const std::string& name, float delay);
-  // Sets the quit flag, stores the window mode into the settings and saves the profiles.
+  // The program's end, however it comes (APP:Exit(), the window closed, a script's os.exit): sets
+  // the quit flag, stores the window mode into the settings, ends the saving of game states (those
+  // scripts hold save first, see CGameState::EndSaving) and saves the profiles.
   void PerformExit();
 
   bool IsStarted() const { return started_; }
@@ -53,6 +55,8 @@ class GameApp : private DataFolderLock, public CApplication {
   std::string pendingCursorName_;
   float pendingCursorDelay_ = 0.0f;
   bool started_ = false;
+  // A script's os.exit came before the profiles were loaded; the end waits for them.
+  bool exitBeforeProfiles_ = false;
   std::map<std::string, std::shared_ptr<CCursor>> cursors_;
 };
 

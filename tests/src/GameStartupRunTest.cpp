@@ -303,9 +303,10 @@ TEST(GameStartupRun, ScriptExitEndsTheProgramItsOwnWay) {
   }
 }
 
-// A level of the test's own, opened at start-up, with the game ended at once: the level ends in the
-// engine's teardown, after the application object is gone, and its OnDestroy runs `onDestroy`.
-void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDestroy) {
+// A level of the test's own, opened at start-up after `first`, with the game ended at once: the
+// level ends in the engine's teardown, after the application object is gone, and its OnDestroy
+// runs `onDestroy`.
+void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDestroy, const std::string& first = "") {
   std::ofstream(content.Root() + "data/Scripts/Ending.lua") << "local Level = {}\n"
                                                                "Level.__index = Level\n"
                                                                "function Ending(name) return setmetatable({}, Level) end\n"
@@ -318,7 +319,7 @@ void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDest
                                                             << onDestroy << "\nend\n";
   std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
       "local start = StartApplication\n"
-      "function StartApplication() start(); load_level('Ending', 'data/Scripts/Ending.lua'); APP:Exit() end\n");
+      "function StartApplication() start(); " + first + "\nload_level('Ending', 'data/Scripts/Ending.lua'); APP:Exit() end\n");
 }
 
 // The entry that begins with the text; empty when there is none.
@@ -396,6 +397,114 @@ TEST(GameStartupRun, ScriptExitStopsTheScriptThatCalledIntoTheProgram) {
   ExpectInOrder(entries, {"Info: Lua: StartApplication", "Info: VELA is destroyed."});
   EXPECT_EQ(0, Count(entries, "Info: Lua: after", "")) << run.LogText();
   EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+}
+
+// A start-up that runs the chunk once the committed one has started the game.
+void StartThen(const OwnStartupScript& content, const std::string& chunk) {
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua")
+      << StartupScriptWith("local start = StartApplication\nfunction StartApplication()\n  start()\n" + chunk + "\nend\n");
+}
+
+// Ann, the current player, with "p1" saved as her progress.
+const std::string kAnnAtP1 =
+    "  GM:AddPlayer('Ann') GM:SetCurrPlayer('Ann')\n"
+    "  GM:GetCurrPlayer().gameState:SetState('progress', 'p1') GM:SavePlayers()\n";
+
+// The current player's progress as the next start reads it.
+std::string ProgressAtTheNextStart(GameRun& run, const OwnStartupScript& content) {
+  StartThen(content,
+            "  local p = GM:GetCurrPlayer()\n"
+            "  Log('progress ' .. (p and p.gameState:HasState('progress') and p.gameState:GetState('progress'):Get(0) or 'none'))\n"
+            "  APP:Exit()");
+  if (run.Run(content.Options(100)) != 0) return "no clean start: " + run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  const std::string entry = EntryStartingWith(entries, "Info: Lua: progress ");
+  return entry.empty() ? "not logged" : entry.substr(std::string("Info: Lua: progress ").size());
+}
+
+bool SanitizerReported(const std::string& errors) {
+  return errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos;
+}
+
+// Finalizers that run as Lua closes at exit, after the game manager and its records were freed,
+// holding a player's record, the manager, a record's game state or one of its states, or asking
+// for the manager anew: each use is a Lua error, and the program ends cleanly.
+TEST(GameStartupRun, FinalizersRunAsLuaClosesAtExitReachNothingFreed) {
+  const char* const finalizers[] = {
+      "local p = GM:GetPlayer(\"Ann\"); KEEP = newproxy(true); getmetatable(KEEP).__gc = function() local n = p.name end",
+      "local p = GM:GetPlayer(\"Ann\"); KEEP = newproxy(true); getmetatable(KEEP).__gc = function() local n = GM:GetProfilesCount() end",
+      "local gm = GM; KEEP = newproxy(true); getmetatable(KEEP).__gc = function() local n = gm:GetProfilesCount() end",
+      "local g = GM:GetPlayer('Ann').gameState; KEEP = newproxy(true);\n"
+      "getmetatable(KEEP).__gc = function() g:SetState('progress', 'late') end",
+      "local r = GM:GetPlayer('Ann').gameState:GetState('progress'); KEEP = newproxy(true);\n"
+      "getmetatable(KEEP).__gc = function() local n = r:Get(0) end",
+      "KEEP = newproxy(true); getmetatable(KEEP).__gc = function() GTimerPause() local n = GetGameManager():GetProfilesCount() end",
+  };
+  for (const char* finalizer : finalizers) {
+    SCOPED_TRACE(finalizer);
+    OwnStartupScript content;
+    StartThen(content, kAnnAtP1 + finalizer + "\nAPP:Exit()");
+    GameRun run;
+    EXPECT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+    EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
+  }
+}
+
+// A script's exit at the menu (no level open) ends the program as its own end does: the profiles
+// are saved, and the status is the script's.
+TEST(GameStartupRun, ScriptExitAtTheMenuSavesAsTheProgramsOwnEnd) {
+  struct Case {
+    const char* end;
+    int status;
+  };
+  for (const Case& c : {Case{"os.exit(0)", 0}, Case{"os.exit(3)", 3}, Case{"APP:Exit()", 0}}) {
+    SCOPED_TRACE(c.end);
+    OwnStartupScript content;
+    StartThen(content, kAnnAtP1 + "  GM:GetCurrPlayer().gameState:SetState('progress', 'p2')\n  " + c.end);
+    GameRun run;
+    ASSERT_EQ(c.status, run.Run(content.Options(100))) << run.ErrorOutput();
+    EXPECT_EQ("p2", ProgressAtTheNextStart(run, content));
+  }
+}
+
+// An exit the init script asks for comes before the profiles are loaded: the program's end does not
+// write an empty list over them.
+TEST(GameStartupRun, ScriptExitBeforeTheProfilesAreLoadedKeepsThem) {
+  OwnStartupScript content;
+  GameRun run;
+  StartThen(content, kAnnAtP1 + "  APP:Exit()");
+  ASSERT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+  std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith("os.exit(6)\n");
+  ASSERT_EQ(6, run.Run(content.Options(100))) << run.ErrorOutput();
+  EXPECT_NE(std::string::npos, run.ReadData("data/users.xml").find("Name=\"Ann\"")) << run.ReadData("data/users.xml");
+  EXPECT_EQ("p1", ProgressAtTheNextStart(run, content));
+}
+
+// A script's own copy of the player's file, older than the progress the program saves, and one a
+// level's teardown makes after the program's final save: neither rolls the player's file back
+// when Lua frees it at exit.
+TEST(GameStartupRun, AScriptsCopyOfAPlayersFileDoesNotRollBackTheProgress) {
+  const std::string peek =
+      "  PEEK = CGameState(GM:GetCurrPlayer().gameState:GetPath())\n"
+      "  GM:GetCurrPlayer().gameState:SetState('progress', 'p2') GM:SavePlayers()\n";
+  for (const char* end : {"APP:Exit()", "os.exit(0)"}) {
+    SCOPED_TRACE(end);
+    OwnStartupScript content;
+    StartThen(content, kAnnAtP1 + peek + "  " + end);
+    GameRun run;
+    ASSERT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+    EXPECT_EQ("p2", ProgressAtTheNextStart(run, content));
+  }
+
+  OwnStartupScript content;
+  OpenALevelAndEnd(content,
+                   "  LATE = CGameState(GM:GetCurrPlayer().gameState:GetPath())\n"
+                   "  LATE:SetState('progress', 'late')",
+                   kAnnAtP1 + "  GM:GetCurrPlayer().gameState:SetState('progress', 'p2')\n");
+  GameRun run;
+  ASSERT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+  ExpectInOrder(run.LastRunEntries(), {"Info: Lua: OnDestroy"});
+  EXPECT_EQ("p2", ProgressAtTheNextStart(run, content));
 }
 
 // A pipe in the start-up script's place is refused, not waited on: the start goes on without the

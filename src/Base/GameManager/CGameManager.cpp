@@ -35,6 +35,14 @@ constexpr char kProfileCorrupted[] = "profile corrupted:";
 constexpr float kDefaultVolume = 0.5f;
 
 CGameManager* g_instance = nullptr;
+// The manager was freed at the end of the process; a script's finalizer, run as Lua closes after
+// that, gets no new one.
+bool g_freedAtExit = false;
+
+void FreeAtExit() {
+  CGameManager::DestroyInstance();
+  g_freedAtExit = true;
+}
 
 CApplication* Application() { return dynamic_cast<CApplication*>(OrrinFramework::GetEngine()); }
 
@@ -111,9 +119,10 @@ void SetAside(const std::string& path, const std::string& what, const std::strin
 
 CGameManager* CGameManager::GetInstance() {
   if (!g_instance) {
+    if (g_freedAtExit) throw std::runtime_error(kObjectDeleted);
     // The script host is made first, so that it is destroyed after the manager.
     CScriptManager::Instance();
-    static const bool freedAtExit = (std::atexit(&CGameManager::DestroyInstance), true);
+    static const bool freedAtExit = (std::atexit(&FreeAtExit), true);
     (void)freedAtExit;
     new CGameManager;
   }
@@ -140,8 +149,8 @@ CGameManager::CGameManager() {
   host->DoFile(kInitScript);
 }
 
-// The global timer goes first (as the last member) and drops what waits on it unrun; the records
-// go without saving: only SavePlayers writes profiles.
+// Scripts find the manager gone first, then the global timer goes and drops what waits on it unrun;
+// the records go without saving: only SavePlayers writes profiles.
 CGameManager::~CGameManager() = default;
 
 float CGameManager::GetSoundVolume() const {

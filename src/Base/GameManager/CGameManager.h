@@ -5,7 +5,8 @@
 //
 // Made by the first GetInstance, which publishes it before its construction runs
 // "data/Scripts/GameInit.lua" (with the Lua global "GM" already set), so a script that asks for
-// the manager meanwhile gets this one. Freed at exit, without saving anything.
+// the manager meanwhile gets this one. Freed at exit, without saving anything, before Lua closes:
+// scripts hold the manager and its records as checked handles.
 //
 // Profiles live in the data folder D: the list in the profiles file (normally D/data/users.xml),
 // each player's state and preferences in D/data/<name>_state.xml, both with a checksum. A player
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "Tamberin/Core/Resources/CResourceManager.h"
+#include "Tamberin/Core/Script/CLifeline.h"
 #include "Tamberin/Core/Timer/Timer.h"
 #include "Tamberin/Saving/SPlayer.h"
 #include "Tamberin/Saving/XMLDocument.h"
@@ -32,7 +34,8 @@ class CGameManager final : public CScreenController {
   static constexpr int kChecksumBound = XmlChecksum::kBound;
   static constexpr int kChecksumAmount = XmlChecksum::kAmount;
 
-  // The manager, made (and its init script run) by the first call.
+  // The manager, made (and its init script run) by the first call. Once the manager was freed at
+  // exit, throws std::runtime_error instead (a script's call raises "object was deleted").
   static CGameManager* GetInstance();
   // Frees the manager and clears "GM": at exit, and between tests. The next GetInstance makes a
   // new one.
@@ -46,6 +49,7 @@ class CGameManager final : public CScreenController {
   int GetProfilesCount() const { return static_cast<int>(players_.size()); }
   // The profiles in load and creation order.
   const std::vector<SPlayer*>& GetPlayers() const { return players_; }
+  const CLifeline& GetLifeline() const { return lifeline_; }
 
   // Each setter applies the value at once and mirrors it into the current player, if any; the
   // getters answer the current player's value, or the defaults (0.5, 0.5, true, true) without one.
@@ -140,8 +144,10 @@ class CGameManager final : public CScreenController {
   std::string lastPlayersLoadResult_;
   // Every record made, listed or not; freed with the manager.
   std::vector<std::unique_ptr<SPlayer>> records_;
-  // Last, so that it goes first: what waits on it is dropped unrun.
+  // Late, so that it goes early: what waits on it is dropped unrun.
   Timer globalTimer_;
+  // Last, so that scripts find the manager gone before any of it goes.
+  CLifeline lifeline_;
 };
 
 }  // namespace Tamberin

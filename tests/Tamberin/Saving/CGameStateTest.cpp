@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "LoggedFolderFixture.h"
 #include "Tamberin/Saving/XMLDocument.h"
@@ -276,6 +277,68 @@ TEST_F(CGameStateTest, ASaveOverAFileWithAChecksumWritesOneForWhatItWrites) {
     EXPECT_NE(std::string::npos, text.find("\"new\""));
     EXPECT_EQ(own, text.find("\"old\"") != std::string::npos);
   }
+}
+
+// The program's end, with the saving of game states ended; each test starts and leaves them saving.
+class CGameStateEndTest : public CGameStateTest {
+ protected:
+  void SetUp() override {
+    CGameStateTest::SetUp();
+    CGameState::ResumeSaving();
+  }
+  void TearDown() override { CGameState::ResumeSaving(); }
+
+  std::string Progress(const std::string& path) {
+    CGameState read(path);
+    read.SetSaveOnDestroy(false);
+    return read.HasState("progress") ? read.GetState("progress").Get(0) : "none";
+  }
+};
+
+// A state that would save itself when freed (a script's copy of a player's file) saves at the end,
+// ahead of the program's final save, and is then freed without writing over what the program
+// saved last. A state that does not save itself is left out.
+TEST_F(CGameStateEndTest, TheEndSavesTheStatesThatWouldSaveWhenFreedAndOnlyThen) {
+  auto copy = std::make_unique<CGameState>(Path());
+  copy->SetState("progress", "the copy's");
+  CGameState record(folder / "record.xml");
+  record.SetSaveOnDestroy(false);
+  record.SetState("progress", "the record's");
+
+  CGameState::EndSaving();
+  EXPECT_EQ("the copy's", Progress(Path()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "record.xml"));
+
+  testsupport::WriteBytes(Path(), "the program's final save");
+  copy->SetState("progress", "changed after the end");
+  CGameState::EndSaving();
+  copy.reset();
+  EXPECT_EQ("the program's final save", testsupport::ReadBytes(Path()));
+}
+
+// After the end no game state writes: neither one made later nor an explicit save; the log says
+// what was not saved. A new start of the program saves as before.
+TEST_F(CGameStateEndTest, AfterTheEndNoStateWritesUntilANewStart) {
+  CGameState::EndSaving();
+  const std::string late = folder / "late.xml";
+  {
+    CGameState made(late);
+    made.SetState("progress", "late");
+    EXPECT_FALSE(made.Save());
+    EXPECT_FALSE(made.Save(Path()));
+  }
+  EXPECT_FALSE(std::filesystem::exists(late));
+  EXPECT_FALSE(std::filesystem::exists(Path()));
+  const std::string log = Log();
+  EXPECT_NE(std::string::npos, log.find("The game state of " + late + " was made after the game ended")) << log;
+  EXPECT_NE(std::string::npos, log.find("not saved to " + Path() + ": the game has ended")) << log;
+
+  CGameState::ResumeSaving();
+  {
+    CGameState made(late);
+    made.SetState("progress", "next start");
+  }
+  EXPECT_EQ("next start", Progress(late));
 }
 
 }  // namespace

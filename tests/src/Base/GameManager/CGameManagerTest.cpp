@@ -1,5 +1,6 @@
 // The game manager itself: its construction and the init script, the settings with and without a
-// current player, the cheat questions put to Lua, and the global timer at destruction.
+// current player, the cheat questions put to Lua, and the global timer and the scripts'
+// references at destruction.
 #include "src/Base/GameManager/CGameManager.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,34 @@ TEST_F(CGameManagerTest, ActionsPendingOnTheGlobalTimerAreDroppedUnrunWithTheMan
   EXPECT_TRUE(dueRan);
   CGameManager::DestroyInstance();
   EXPECT_FALSE(ran);
+}
+
+// A script keeps the manager, a player's record, its game state and one of its states (a finalizer
+// that runs as Lua closes at exit holds them so): once the manager is freed every use is the Lua
+// error "object was deleted", never a read of freed memory.
+TEST_F(CGameManagerTest, ScriptsReferencesToTheManagerAndItsRecordsFailOnceItIsFreed) {
+  ASSERT_TRUE(manager->AddPlayer("Ann"));
+  manager->GetPlayer("Ann")->gameState.SetState("progress", "p1");
+  RunLua("gm = GM p = GM:GetPlayer('Ann') g = p.gameState r = g:GetState('progress')");
+  const std::vector<std::string> uses = {"gm:GetProfilesCount()",  "gm:GetPlayer('Ann')", "gm:SetMusicVolume(1)",
+                                         "local n = p.name",       "p.name = 'Ann'",       "local s = p.gameState",
+                                         "g:HasState('progress')", "g:SetState('progress', 'p2')",
+                                         "g:GetPath()",            "r:GetSize()",         "r:Get(0)"};
+  const auto outcomes = [&] {
+    std::vector<std::string> seen;
+    for (const std::string& use : uses) {
+      RunLua("calls = {} local ok, message = pcall(function() " + use + " end) record(ok and 'works' or message)");
+      const std::vector<std::string> recorded = Recorded();
+      seen.push_back(recorded.empty() ? "nothing" : recorded[0]);
+    }
+    return seen;
+  };
+  EXPECT_EQ(std::vector<std::string>(uses.size(), "works"), outcomes());
+  CGameManager::DestroyInstance();
+  const std::vector<std::string> after = outcomes();
+  for (size_t i = 0; i < uses.size(); ++i)
+    EXPECT_NE(std::string::npos, after[i].find("object was deleted")) << uses[i] << ": " << after[i];
+  RunLua("gm, p, g, r = nil collectgarbage()");
 }
 
 }  // namespace

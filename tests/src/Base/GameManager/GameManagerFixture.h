@@ -18,8 +18,10 @@ class GameManagerFixture : public SceneHarness {
 
   void SetUp() override {
     SceneHarness::SetUp();
-    // A manager another test left behind holds that test's profiles.
+    // A manager another test left behind holds that test's profiles, and an application another
+    // test ended has ended the saving of game states.
     Tamberin::CGameManager::DestroyInstance();
+    Tamberin::CGameState::ResumeSaving();
     if (!HasFatalFailure()) Start();
   }
   void TearDown() override {
