@@ -8,10 +8,9 @@
 
 #include <vector>
 
+#include "BoxScreen.h"
 #include "ProcessTable.h"
 #include "ScopedEnv.h"
-#include "X11Desktop.h"
-#include "XvfbScreen.h"
 #include "platform/LinuxSystem.h"
 
 namespace {
@@ -29,24 +28,15 @@ TEST(MessageBox, MessageBoxWithoutADisplayGoesToStandardError) {
 // takes the box along; a program it started (a document it opened) goes on.
 TEST(MessageBox, ABoxEndsWithTheProcessThatShowsItAndWhatItOpenedGoesOn) {
   constexpr char kCaption[] = "Warning from a killed process";
-  testsupport::XvfbScreen screen{640, 480};
-  ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-  testsupport::ScopedEnv env;
-  env.Set("DISPLAY", screen.Display().c_str());
-  env.Set("SDL_VIDEODRIVER", "x11");
-  env.Set("WAYLAND_DISPLAY", nullptr);
-  testsupport::X11Desktop desktop;
-  ASSERT_TRUE(desktop.Connected());
+  testsupport::BoxScreen screen;
+  ASSERT_TRUE(screen.Ready()) << "no X server of the test's own";
 
-  const pid_t shower = fork();
-  if (shower == 0) {
+  const pid_t shower = screen.ShowInCopy(kCaption, [&] {
     platform::LinuxSystem("sleep").ShellOpen("600");
     platform::ShowMessageBox(kCaption, "Sound Card not detected.");
-    _exit(0);
-  }
+  });
   ASSERT_LT(0, shower);
-  testsupport::WaitUntil([&] { return desktop.FindWindowTitled(kCaption) != 0 || testsupport::HasEnded(shower); });
-  const bool shown = desktop.FindWindowTitled(kCaption) != 0;
+  const bool shown = screen.Shows(kCaption);
   std::vector<pid_t> boxes, opened;
   for (const pid_t child : testsupport::ChildrenOf(shower))
     (testsupport::ProcessName(child) == "sleep" ? opened : boxes).push_back(child);

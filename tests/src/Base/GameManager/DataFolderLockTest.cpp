@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "BoxScreen.h"
 #include "FileBytes.h"
 #include "ProcessTable.h"
-#include "ScopedEnv.h"
 #include "TempFolder.h"
-#include "X11Desktop.h"
-#include "XvfbScreen.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -94,25 +92,16 @@ TEST(DataFolderLockTest, AFolderThatCannotBeLockedLetsTheGameGoOnUnguarded) {
 // leaves no process behind, and nothing that keeps the next start out.
 TEST(DataFolderLockTest, AHolderKilledWhileItsMessageBoxShowsLeavesTheFolderFree) {
   constexpr char kCaption[] = "Warning from a killed holder";
-  testsupport::XvfbScreen screen{640, 480};
-  ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-  testsupport::ScopedEnv env;
-  env.Set("DISPLAY", screen.Display().c_str());
-  env.Set("SDL_VIDEODRIVER", "x11");
-  env.Set("WAYLAND_DISPLAY", nullptr);
-  testsupport::X11Desktop desktop;
-  ASSERT_TRUE(desktop.Connected());
+  testsupport::BoxScreen screen;
+  ASSERT_TRUE(screen.Ready()) << "no X server of the test's own";
   testsupport::TempFolder folder;
 
-  const pid_t holder = fork();
-  if (holder == 0) {
+  const pid_t holder = screen.ShowInCopy(kCaption, [&] {
     DataFolderLock lock;
     if (lock.Acquire(folder.Path()) && lock.IsHeld()) platform::ShowMessageBox(kCaption, "Sound Card not detected.");
-    _exit(0);
-  }
+  });
   ASSERT_LT(0, holder);
-  testsupport::WaitUntil([&] { return desktop.FindWindowTitled(kCaption) != 0 || testsupport::HasEnded(holder); });
-  const bool shown = desktop.FindWindowTitled(kCaption) != 0;
+  const bool shown = screen.Shows(kCaption);
   const std::vector<pid_t> boxes = testsupport::ChildrenOf(holder);
   const std::string locked = fs::path(folder.Path()).parent_path().string();
   for (const pid_t box : boxes)
