@@ -52,6 +52,7 @@ int main() {
   int status = 1;
   {
     Tamberin::GameApp game;
+    game.HoldUntilExit();
     // The player's files must never stand for one another by letter case; the content matches
     // ignoring it, so a data folder that falls back into the content (the working folder, as the
     // system resolved the root) is left alone.

@@ -48,6 +48,8 @@ class GameApp : private DataFolderLock, public CApplication {
   void PerformExit();
 
   bool IsStarted() const { return started_; }
+  // For the program, whose last writes into the data folder come after this object has gone.
+  using DataFolderLock::HoldUntilExit;
 
  private:
   std::shared_ptr<CCursor> MakeCursor(const std::string& name);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -23,6 +24,7 @@
 #include "FolderSeal.h"
 #include "GameInput.h"
 #include "GameRun.h"
+#include "ProcessTable.h"
 
 namespace {
 
@@ -528,6 +530,39 @@ TEST(GameStartupRun, AStartupScriptThatIsAPipeDoesNotStallTheStart) {
   EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
     return e.find("GameInit.lua: not a regular file") != std::string::npos;
   })) << run.LogText();
+}
+
+// The program writes into the data folder to its very end: the engine's and the log's closing
+// lines, and what scripts' finalizers do as Lua closes at exit. The folder stays locked until
+// then: a finalizer there says where it is and waits while the test tries the lock.
+TEST(GameStartupRun, TheDataFolderStaysLockedUntilTheProcessEnds) {
+  OwnStartupScript content;
+  GameRun run;
+  const std::string reached = run.Scratch() / "finalizer-reached";
+  const std::string go = run.Scratch() / "finalizer-go";
+  StartThen(content, "  local reached, go = '" + reached + "', '" + go +
+                         "'\n"
+                         "  KEEP = newproxy(true)\n"
+                         "  getmetatable(KEEP).__gc = function()\n"
+                         "    io.open(reached, 'w'):close()\n"
+                         "    local started = os.clock()\n"
+                         "    while not io.open(go) and os.clock() - started < 120 do end\n"
+                         "  end\n"
+                         "  APP:Exit()");
+  int status = -1;
+  std::thread game([&] { status = run.Run(content.Options(100)); });
+  const bool inFinalizer = testsupport::WaitUntil([&] { return fs::exists(reached); });
+  bool lockedThere = false;
+  if (inFinalizer) {
+    const int folder = open(run.DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    lockedThere = folder >= 0 && flock(folder, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (folder >= 0) close(folder);
+  }
+  testsupport::WriteBytes(go, "");
+  game.join();
+  ASSERT_TRUE(inFinalizer) << "the finalizer did not run: " << run.ErrorOutput();
+  EXPECT_TRUE(lockedThere) << "the data folder was let go before the process ended";
+  EXPECT_EQ(0, status) << run.ErrorOutput();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace Tamberin {
 
 DataFolderLock::~DataFolderLock() {
-  if (fd_ < 0) return;
+  if (fd_ < 0 || holdUntilExit_) return;
   platform::StopClosingInForkedChildren(fd_);
   close(fd_);
 }

@@ -12,7 +12,7 @@ namespace Tamberin {
 class DataFolderLock {
  public:
   DataFolderLock() = default;
-  // Releases the lock.
+  // Releases the lock, unless it is held until the process ends.
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
@@ -24,9 +24,13 @@ class DataFolderLock {
   bool IsHeld() const { return fd_ >= 0; }
   // Why the lock could not be taken; empty when it was.
   const std::string& GetProblem() const { return problem_; }
+  // The holder goes before the process has written its last: the engine's and the log's closing
+  // lines, and what scripts' finalizers do as Lua closes at exit. The system lets go then.
+  void HoldUntilExit() { holdUntilExit_ = true; }
 
  private:
   int fd_ = -1;
+  bool holdUntilExit_ = false;
   std::string problem_;
 };
 
