@@ -55,17 +55,20 @@ class OpenFolder {
   int fd_;
 };
 
-bool Exists(const OpenFolder& folder, const std::string& name) {
-  struct stat info{};
-  return fstatat(folder.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+// The entry itself, not what a link there points to.
+bool StatEntry(const OpenFolder& folder, const std::string& name, struct stat* info) {
+  return fstatat(folder.Fd(), name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// The entry itself, not what a link there points to.
+bool Exists(const OpenFolder& folder, const std::string& name) {
+  struct stat info{};
+  return StatEntry(folder, name, &info);
+}
+
 bool Identify(const std::string& path, struct stat* info) {
   const Entry entry = Split(path);
   OpenFolder folder(entry.folder);
-  return folder.IsOpen() && !entry.name.empty() &&
-         fstatat(folder.Fd(), entry.name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+  return folder.IsOpen() && !entry.name.empty() && StatEntry(folder, entry.name, info);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
