@@ -337,6 +337,8 @@ TEST_F(SoundTest, VolumeStatesApplyAtStartAndAtOnceWhileSoundRuns) {
 
   vela->State_SetInt(velaInt_SampleRate, 22050);
   EXPECT_EQ(44100, vela->State_GetInt(velaInt_SampleRate)) << "fixed while sound is loaded";
+  // The stream plays from the test's bytes: it goes before they do.
+  vela->Stream_Close(stream);
 }
 
 TEST_F(SoundTest, TheSoundStateStopsAndStartsItWhileTheWindowExists) {
@@ -387,6 +389,7 @@ TEST_F(SoundTest, PauseResumeAndStopReachEveryVoice) {
   EXPECT_FALSE(vela->Voice_IsPlaying(stream));
   vela->Voice_Resume(voice);
   EXPECT_TRUE(vela->Voice_IsPlaying(voice)) << "the output runs on";
+  vela->Stream_Close(stream);
 }
 
 TEST_F(SoundTest, SlidesMoveOnWithTheMainLoop) {
