@@ -30,6 +30,8 @@ class CCaption final : public OrrinFramework::CTextEntity {
 
 CButtonEntity::CButtonEntity(const std::string& name, CButtonListener* listener)
     : listener_(listener), caption_(std::make_unique<CCaption>()) {
+  // A part of the button: a script that is handed it cannot give it to another owner.
+  caption_->GetLifeline().SetOwner(this);
   // A screen listening to the button may be deleted first; its lifeline tells.
   if (const auto* entity = dynamic_cast<const OrrinFramework::CEntity*>(listener)) {
     listenerLife_ = entity->GetLifeline().Watch();

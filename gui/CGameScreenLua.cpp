@@ -1,6 +1,7 @@
 // Lua glue of CGameScreen: the class "CGameScreen" (base "CScreenEx"). Screens of this kind come
 // from the game, so there is no constructor. The object "CreateObject" makes takes the script's
-// animation over (the script's reference then fails once the object is gone).
+// animation over (the script's reference then fails once the object is gone); one another owner
+// holds (a getter's) it copies.
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"

@@ -65,7 +65,10 @@ void CScreenEx::Finish() {
 }
 
 void CScreenEx::AttachElement(OrrinFramework::CEntity* entity) {
-  if (entity) Adopt(*this, entity);
+  if (!entity) return;
+  // One the manager owns already is only attached.
+  entity->GetLifeline().RefuseOtherOwner("AttachElement", GetManager());
+  Adopt(*this, entity);
 }
 
 CAnimExEntity* CScreenEx::CreateAnimation(const std::string& textureName) {

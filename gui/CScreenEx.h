@@ -44,6 +44,7 @@ class CScreenEx : public CScreenEntity, public CButtonListener, public CListboxL
   void SetDelegate(CScreenExDelegate* delegate) { delegate_ = delegate; }
 
   // Registers the entity (when the manager does not hold it yet) and attaches it to the screen.
+  // Throws, naming the call, for an entity another owner holds (a sequence, a button's caption).
   void AttachElement(OrrinFramework::CEntity* entity);
   // A registered animation entity on the screen showing the whole texture; the entity owns the
   // animation, and with it a use of the texture.

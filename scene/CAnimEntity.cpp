@@ -1,6 +1,7 @@
 #include "scene/CAnimEntity.h"
 
 #include "engine/Drawing/velaAnimation.h"
+#include "scene/CAnimation.h"
 #include "scene/CSpriteEntity.h"
 
 namespace OrrinFramework {
@@ -23,7 +24,11 @@ void CAnimEntity::SetAnimationCopy(const velaAnimation& animation) {
   Take(std::make_shared<velaAnimation>(animation));
 }
 
-void CAnimEntity::AdoptAnimation(velaAnimation* animation) { Take(std::shared_ptr<velaAnimation>(animation)); }
+void CAnimEntity::AdoptAnimation(velaAnimation* animation) {
+  // One with a lifeline can reach scripts: they must not give it to another owner.
+  if (auto* owned = dynamic_cast<Tamberin::CAnimation*>(animation)) owned->GetLifeline().SetOwner(this);
+  Take(std::shared_ptr<velaAnimation>(animation));
+}
 
 void CAnimEntity::ShareAnimation(std::shared_ptr<velaAnimation> animation) { Take(std::move(animation)); }
 

@@ -35,6 +35,9 @@ uint32_t WithOpacity(uint32_t color, float opacity) {
 
 CCompositionElement::CCompositionElement(CAnimation* animation)
     : texture_(animation), effector_(std::make_unique<CAnimationEffectorEx>()) {
+  // Parts of the element: a script that is handed one cannot give it to another owner.
+  if (texture_) texture_->GetLifeline().SetOwner(this);
+  effector_->GetLifeline().SetOwner(this);
   effector_->AttachTo(this);
 }
 

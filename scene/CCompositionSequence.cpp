@@ -18,7 +18,7 @@ CCompositionSequence::~CCompositionSequence() {
 
 void CCompositionSequence::OnAttached() {
   // A held sequence is drawn by its holder: handing it to the manager too would free it twice.
-  if (registered_ || GetRefCount() > 0) return;
+  if (registered_ || GetLifeline().GetOwner()) return;
   OrrinFramework::EntityManager* manager = GetManager();
   if (!manager) return;
   registered_ = true;
@@ -36,24 +36,21 @@ bool CCompositionSequence::Holds(const CCompositionElement* element) const {
 
 bool CCompositionSequence::AddElement(CCompositionElement* element) {
   if (!element) return false;
-  OrrinFramework::EntityManager* manager = GetManager();
   auto* sequence = dynamic_cast<CCompositionSequence*>(element);
-  const char* refusal = nullptr;
-  if (manager && manager->HasJoined(element))
-    refusal = "the entity manager already owns it";
-  else if (element == this || (sequence && sequence->Holds(this)))
-    refusal = "it holds this sequence";
-  if (refusal) {
+  if (element == this || (sequence && sequence->Holds(this))) {
     CGameLog::Instance().Warning("AddElement: \"" + element->GetName() + "\" cannot be added to the sequence \"" +
-                                 GetName() + "\": " + refusal + ".");
+                                 GetName() + "\": it holds this sequence.");
     return false;
   }
+  // Another sequence, this one, or the manager once the element joined it.
+  element->GetLifeline().RefuseOtherOwner("AddElement");
   // One still waiting to join the manager is taken out of its hands.
-  if (manager) {
+  if (OrrinFramework::EntityManager* manager = GetManager()) {
     manager->RemovePending(element);
     manager->Unkeep(element);
   }
   if (sequence) sequence->registered_ = false;
+  element->GetLifeline().SetOwner(this);
   elements_.emplace_back(element);
   // A sequence that entered the render list while pending leaves it.
   element->UpdateRenderList();
@@ -65,6 +62,7 @@ void CCompositionSequence::RemoveElement(CCompositionElement* element) {
   std::vector<CPointer<CCompositionElement>> removed;
   for (auto it = elements_.begin(); it != elements_.end();) {
     if (it->Get() == element) {
+      element->GetLifeline().SetOwner(nullptr);
       removed.push_back(*it);
       it = elements_.erase(it);
     } else {

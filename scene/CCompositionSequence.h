@@ -38,8 +38,9 @@ class CCompositionSequence : public CCompositionElement, public OrrinFramework::
   void Reset(bool toEnd) override;
 
   // Takes an element still pending in the entity manager out of its hands. Refused with a
-  // warning: an entity that has joined the manager, the sequence itself, or a sequence that holds
-  // this one.
+  // warning: the sequence itself, or a sequence that holds this one. Throws, naming the call, for
+  // an element that already has an owner: a sequence (this one too) or, once it joined, the
+  // manager.
   bool AddElement(CCompositionElement* element);
   void RemoveElement(CCompositionElement* element);
   CCompositionElement* GetElementByName(const std::string& name) const;

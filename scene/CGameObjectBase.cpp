@@ -1,7 +1,5 @@
 #include "scene/CGameObjectBase.h"
 
-#include <unordered_set>
-
 #include "Tamberin/Core/App/CEngine.h"
 #include "scene/CParticleSystemEntity.h"
 #include "scene/DrawFaded.h"
@@ -12,34 +10,24 @@ namespace Tamberin {
 
 namespace {
 
-// The animations game objects own, so none is taken by two owners.
-std::unordered_set<const CAnimation*>& HeldAnimations() {
-  static std::unordered_set<const CAnimation*> held;
-  return held;
-}
-
-CAnimation* Hold(CAnimation* animation) {
+// The object draws the picture: one that another owner holds (a game object, an element, an
+// animation entity) stays its owner's, and the object takes a copy. A script that made the
+// animation gives it up here.
+CAnimation* Hold(CAnimation* animation, const CGameObjectBase* owner) {
   if (!animation) return nullptr;
-  if (HeldAnimations().count(animation)) animation = new CAnimation(*animation);
-  // A script that made the animation gives it up here.
-  animation->GetLifeline().SetScriptOwned(false);
-  HeldAnimations().insert(animation);
+  if (animation->GetLifeline().GetOwner()) animation = new CAnimation(*animation);
+  animation->GetLifeline().SetOwner(owner);
   return animation;
 }
 
 // Installed by the game screens.
 CGameObjectBase::DeathHook g_deathHook = nullptr;
 
-void Let(std::unique_ptr<CAnimation>& animation) {
-  HeldAnimations().erase(animation.get());
-  animation.reset();
-}
-
 }  // namespace
 
 CGameObjectBase::CGameObjectBase(const std::string& name, CAnimation* animation, float x, float y, float z,
                                  float angle, float scaleX, float scaleY)
-    : animation_(Hold(animation)) {
+    : animation_(Hold(animation, this)) {
   SetName(name);
   if (animation_) {
     SetOpacity((animation_->GetColor(0) >> 24) != 0 ? 1.0f : 0.0f);
@@ -55,15 +43,12 @@ CGameObjectBase::CGameObjectBase(const std::string& name, CAnimation* animation,
 CGameObjectBase::~CGameObjectBase() {
   ResetParticleSystem();
   if (g_deathHook) g_deathHook(this);
-  Let(animation_);
 }
 
 void CGameObjectBase::SetDeathHook(DeathHook hook) { g_deathHook = hook; }
 
 void CGameObjectBase::SetAnimation(const CAnimation* animation) {
-  CAnimation* copy = animation ? new CAnimation(*animation) : nullptr;
-  Let(animation_);
-  animation_.reset(Hold(copy));
+  animation_.reset(animation ? Hold(new CAnimation(*animation), this) : nullptr);
 }
 
 OrrinFramework::CParticleSystemEntity* CGameObjectBase::GetParticleSystem() const {

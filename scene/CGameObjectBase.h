@@ -20,8 +20,9 @@ class CGameScreen;
 
 class CGameObjectBase : public CAutoRegisterEntity, public OrrinFramework::CRenderClipper {
  public:
-  // Takes the animation over; one that another game object already holds is copied instead, so
-  // no animation has two owners. The angle is in radians.
+  // Takes the animation over; one that already has an owner (another game object, a composition
+  // element, an animation entity) is copied instead, so no animation has two owners. The angle
+  // is in radians.
   CGameObjectBase(const std::string& name, CAnimation* animation, float x, float y, float z, float angle,
                   float scaleX, float scaleY);
   ~CGameObjectBase() override;

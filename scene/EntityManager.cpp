@@ -86,6 +86,8 @@ void EntityManager::Update(float dt) {
 
   for (size_t i = 0; i < pending_.size(); ++i) {
     entities_.push_back(pending_[i]);
+    // From here on the manager owns it: nobody else may take it over.
+    pending_[i]->GetLifeline().SetOwner(this);
     pending_[i]->UpdateRenderList();
   }
   pending_.clear();

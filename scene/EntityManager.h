@@ -24,7 +24,9 @@ class EntityManager : public IEntityManager {
   EntityManager& operator=(const EntityManager&) = delete;
 
   // Takes ownership (from the script that constructed the entity, too); the entity joins at the
-  // end of the next Update. Registering an entity the manager already holds changes nothing.
+  // end of the next Update. Until then the caller may still hand it on (a sequence takes it off
+  // the pending list); from then on its lifeline names the manager as its owner. Registering an
+  // entity the manager already holds changes nothing.
   void Add(CEntity* entity);
   // Gives a pending entity back to the caller.
   void RemovePending(CEntity* entity);

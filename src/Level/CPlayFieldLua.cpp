@@ -1,8 +1,9 @@
 // Lua glue of CPlayField: the class "CPlayField" (base "CEntity") and the global functions
 // "GetTrackObjectUnderMouse" and "SetTrackObjectUnderMouse". The level makes the play field and
 // the entity manager owns it, so scripts get it (as "play_field") but do not construct one.
-// "CreateObject" takes the script's animation over (the game object adopts it); "OnObjectFound"
-// hands a failing level event back to the script that called it.
+// "CreateObject" takes the script's animation over (the game object adopts it; one another owner
+// holds it copies); "OnObjectFound" hands a failing level event back to the script that called
+// it.
 #include <luabind/luabind.hpp>
 
 #include "Tamberin/Core/Script/CScriptManager.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "CompositionHarness.h"
@@ -197,7 +198,7 @@ TEST_F(CCompositionSequenceTest, ElementsStayOutOfTheManagersLists) {
   EXPECT_TRUE(Manager().Owns(sequence));
 }
 
-TEST_F(CCompositionSequenceTest, AddElementAdoptsWhatIsPendingAndRefusesWhatJoined) {
+TEST_F(CCompositionSequenceTest, AddElementAdoptsWhatIsPendingAndRefusesWhatHasAnOwner) {
   CCompositionSequence* joined = Sequence("joined");
   Step();
   CCompositionSequence* outer = Sequence("outer");
@@ -206,13 +207,17 @@ TEST_F(CCompositionSequenceTest, AddElementAdoptsWhatIsPendingAndRefusesWhatJoin
   const struct {
     CCompositionElement* element;
     bool added;
-  } cases[] = {{joined, false}, {pending, true}, {outer, false}, {inner, true}, {nullptr, false}};
+  } cases[] = {{pending, true}, {outer, false}, {inner, true}, {nullptr, false}};
   for (const auto& c : cases) EXPECT_EQ(c.added, outer->AddElement(c.element));
   EXPECT_FALSE(Manager().Owns(pending)) << "taken off the pending list";
+  // What has an owner (the manager, once joined; a sequence, this one too) is refused outright.
   CCompositionSequence* second = Tamberin::CreateCompositionSequence();
-  EXPECT_TRUE(second->AddElement(inner));
-  EXPECT_FALSE(inner->AddElement(second)) << "a sequence cannot hold its holder";
-  EXPECT_NE(std::string::npos, Log().find("the entity manager already owns it"));
+  for (CCompositionElement* owned : {joined, inner}) {
+    EXPECT_THROW(second->AddElement(owned), std::runtime_error);
+    EXPECT_THROW(outer->AddElement(owned), std::runtime_error);
+  }
+  EXPECT_TRUE(inner->AddElement(second));
+  EXPECT_FALSE(second->AddElement(outer)) << "a sequence cannot hold its holder";
   EXPECT_NE(std::string::npos, Log().find("it holds this sequence"));
 
   const std::weak_ptr<const void> life = pending->GetLifeline().Watch();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "LevelFixture.h"
 #include "Tamberin/Core/Script/CConsole.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
@@ -74,6 +78,39 @@ TEST_F(CPlayFieldTest, NamesAreUniqueAndUnknownNamesDoNothing) {
   EXPECT_EQ(nullptr, first->GetParent());
   EXPECT_FALSE(first->IsDestroyed()) << "removed, not deleted";
   first->Destroy();
+}
+
+// An object is about its picture: handed an animation that another owner holds (a getter's), it
+// draws a copy and the owner keeps its own; a script's own animation it takes over. The owner
+// draws on after the object went, and deletes its animation once.
+TEST_F(CPlayFieldTest, CreateObjectCopiesAnAnimationAnotherOwnerHolds) {
+  MakeLevel();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"holder = CreateCompositionSequence() holder:AttachTo(play_field) holder:Play() "
+       "local e = CreateCompositionElement('box.png') holder:AddElement(e) x = e:GetTexture()",
+       "kept 40"},
+      {"holder = play_field:CreateObject('h', CreateAnimationByTextureName('box.png'), 50, 50, 0, 0, 1, 1) "
+       "x = holder:GetAnimation()",
+       "kept 40"},
+      {"holder = play_field:GetLevelScreen():CreateAnimation('box.png') x = holder:GetAnimation()", "kept 40"},
+      {"x = CreateAnimationByTextureName('box.png')", "kept false object was deleted"},
+  };
+  for (const auto& [make, kept] : cases) {
+    SCOPED_TRACE(make);
+    RunLua(make);
+    Frame();
+    RunLua("play_field:CreateObject('o', x, 100, 100, 0, 0, 1, 1) play_field:DeleteObject('o')");
+    Frame();
+    Frame();
+    RunLua("local ok, width = pcall(function() return x:GetWidth() end) "
+           "if ok then record('kept', width) else record('kept', ok, string.match(width, 'object was deleted')) end "
+           "if holder then holder:Destroy() end x, holder = nil, nil collectgarbage()");
+    Frame();
+    Frame();
+    EXPECT_EQ(Lines{kept}, Heard({"kept"}));
+    RunLua("calls = {}");
+  }
+  EXPECT_TRUE(LuaErrors().empty()) << LuaErrors()[0];
 }
 
 TEST_F(CPlayFieldTest, TheFieldLooksAgainEveryFrame) {
