@@ -23,7 +23,11 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 // The sanitizer's record of dynamic TLS blocks goes wrong under this glibc once drivers have
 // created theirs (a block "at 0x19a9"), and the exit scan then crashes in its tracer after every
 // check passed. Those blocks are the drivers' own; leave them unrecorded.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+// Freed memory is overwritten: a library built without the sanitizer (the system's Lua) that
+// uses memory after freeing it then reads garbage and fails, instead of finding the old contents.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0:max_free_fill_size=4096:free_fill_byte=190";
+}
 
 extern "C" int dlclose(void* handle) {
   static const auto next = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));

@@ -1,6 +1,7 @@
 // A Lua value the program keeps (a callback's target, a screen's script object). It stays alive
-// in Lua while held; the script host lets go of every held value before it closes its state, so
-// a holder that outlives the host never touches a closed state.
+// in Lua while held, referenced through the main thread of its state whichever thread handed it
+// over; the script host lets go of every held value before it closes its state, so a holder that
+// outlives the host never touches a closed state.
 #pragma once
 
 #include <luabind/object.hpp>
@@ -17,6 +18,7 @@ class CLuaObjectHolder {
   CLuaObjectHolder(const CLuaObjectHolder&) = delete;
   CLuaObjectHolder& operator=(const CLuaObjectHolder&) = delete;
 
+  // The value, on the main thread.
   const luabind::object& Get() const { return object_; }
   // The host of the state the value lives in; null once that host is gone or when nothing is held.
   CScriptManager* GetHost() const { return host_; }

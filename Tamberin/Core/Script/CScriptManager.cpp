@@ -136,6 +136,9 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   SetLibraryFunction(L_, "coroutine", "resume", &CScriptManager::Resume);
   SetLibraryFunction(L_, "coroutine", "wrap", &CScriptManager::Wrap);
   SetLibraryFunction(L_, "_G", "xpcall", &CScriptManager::XpcallUnlessStopping);
+  lua_getglobal(L_, "class");
+  lua_pushcclosure(L_, &CScriptManager::DefineClass, 1);
+  lua_setglobal(L_, "class");
   lua_pushcfunction(L_, &GetCallee);
   calleeGetter_ = luabind::object(luabind::from_stack(L_, -1));
   lua_pushcfunction(L_, &SetField);
@@ -364,6 +367,30 @@ int CScriptManager::ResumeWrapped(lua_State* L) {
     lua_concat(L, 2);
   }
   return lua_error(L);
+}
+
+int CScriptManager::DefineClass(lua_State* L) {
+  const CScriptManager* host = FromState(L);
+  lua_State* main = host ? host->L_ : L;
+  const int arguments = lua_gettop(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  if (main == L) {
+    lua_call(L, arguments, 1);
+    return 1;
+  }
+  if (!lua_checkstack(main, arguments + 3)) return luaL_error(L, "stack overflow");
+  // The main thread's globals wait below the call, and the calling thread's stand in for them.
+  lua_pushvalue(main, LUA_GLOBALSINDEX);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  lua_xmove(L, main, 1);
+  lua_replace(main, LUA_GLOBALSINDEX);
+  lua_xmove(L, main, arguments + 1);
+  const int status = lua_pcall(main, arguments, 1, 0);
+  lua_insert(main, -2);
+  lua_replace(main, LUA_GLOBALSINDEX);
+  lua_xmove(main, L, 1);
+  return status == 0 ? 1 : lua_error(L);
 }
 
 int CScriptManager::XpcallUnlessStopping(lua_State* L) {

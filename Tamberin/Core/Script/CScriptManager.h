@@ -147,6 +147,10 @@ class CScriptManager {
   static int Resume(lua_State* L);
   static int Wrap(lua_State* L);
   static int ResumeWrapped(lua_State* L);
+  // luabind's "class" (its upvalue), run on the main thread with the calling thread's globals: the
+  // binding library keeps each class through the thread that made it, for as long as the state
+  // lives, and a coroutine's thread may be collected long before.
+  static int DefineClass(lua_State* L);
   // xpcall as the library's own, except that the script's handler does not run for a stop.
   static int XpcallUnlessStopping(lua_State* L);
   static int HandleUnlessStopping(lua_State* L);
