@@ -83,12 +83,17 @@ constexpr int kMaxClosingCollections = 64;
 
 // The last finalizer as the state closes: Lua finalizes nothing that finalizers made meanwhile
 // (objects constructed there would never be freed). A full collection finalizes what of it is no
-// longer reachable, again while finalizers make more.
+// longer reachable, again while a round frees something (a finalized object may have kept
+// another alive) or finalizers make more.
 int FinalizeMadeWhileClosing(lua_State* L) {
   for (int round = 0; round < kMaxClosingCollections; ++round) {
     const size_t made = MadeWhileClosing().size();
+    const int kilobytes = lua_gc(L, LUA_GCCOUNT, 0);
+    const int bytes = lua_gc(L, LUA_GCCOUNTB, 0);
     lua_gc(L, LUA_GCCOLLECT, 0);
-    if (MadeWhileClosing().size() == made) break;
+    const bool freed = lua_gc(L, LUA_GCCOUNT, 0) < kilobytes ||
+                       (lua_gc(L, LUA_GCCOUNT, 0) == kilobytes && lua_gc(L, LUA_GCCOUNTB, 0) < bytes);
+    if (!freed && MadeWhileClosing().size() == made) break;
   }
   return 0;
 }

@@ -15,7 +15,8 @@ namespace {
 using Tamberin::CScriptManager;
 
 // A finalizer runs on the closing host, still the process's: a new level is refused there, a game
-// state it makes is freed once Lua has closed (saving its file), and its os.exit gives the status.
+// state it makes and reads (a record that keeps the state alive) is freed as Lua closes, saving its
+// file, and its os.exit gives the status.
 // The next use makes a new host, with every class bound.
 TEST(CScriptManagerClose, FinalizersRunOnTheClosingHostAndTheNextUseBindsANewOne) {
   const testsupport::TempFolder folder;
@@ -26,7 +27,8 @@ TEST(CScriptManagerClose, FinalizersRunOnTheClosingHostAndTheNextUseBindsANewOne
       "getmetatable(KEEP).__gc = function()\n"
       "  local ok, message = pcall(load_level, 'Level', 'level.lua')\n"
       "  local file = io.open('" + refused + "', 'w') file:write(tostring(message)) file:close()\n"
-      "  CGameState('" + made + "'):SetState('made', 'in a finalizer')\n"
+      "  local s = CGameState('" + made + "') s:SetState('made', 'in a finalizer')\n"
+      "  local read = s:GetState('made'):Get(0)\n"
       "  os.exit(9)\n"
       "end");
 
