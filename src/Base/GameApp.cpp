@@ -71,8 +71,8 @@ void GameApp::End() {
   scriptExitStatus_ = CScriptManager::CloseInstance();
   // No observer calls into Lua again; a new host starts without them.
   CNotificationCenter::Instance()->RemoveAllObservers();
-  // Profiles not loaded (a start that failed, an exit asked for before they were) are not saved:
-  // that would write an empty list over them.
+  // Profiles never loaded (a start that failed) are not saved: that would write an empty list over
+  // them. Without an exit asked for (a test run that used up its frames) nothing is saved either.
   if (!started_ || !exitAsked_) return;
   vela_->Ini_WriteInt("SYSTEM", "Windowed", vela_->State_GetBool(velaBool_Windowed) ? 1 : 0);
   CGameManager::GetInstance()->SavePlayers();
