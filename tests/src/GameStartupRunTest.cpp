@@ -505,7 +505,7 @@ TEST(GameStartupRun, WhatALevelsOnDestroySavesInItsOwnStateIsKeptHoweverTheGameE
     // The frame at which the window is closed; 0: never.
     int closeAt;
   };
-  for (const Case& c : {Case{"", 3}, Case{"APP:Exit()", 0}, Case{"os.exit(0)", 0}}) {
+  for (const Case& c : {Case{"APP:Exit()", 0}, Case{"os.exit(0)", 0}, Case{"", 3}}) {
     SCOPED_TRACE(c.closeAt ? "closing the window" : c.end);
     OwnStartupScript content;
     GameRun run;
