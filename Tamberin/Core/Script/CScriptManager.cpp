@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -26,6 +26,9 @@ namespace {
 
 // Its address keys the host in its state's registry.
 const char kHostKey = 0;
+// Its address is the error value that stops a script after its os.exit.
+const char kExitSignal = 0;
+
 // The process's host; null before the first use and after it closed.
 CScriptManager* g_process = nullptr;
 
@@ -34,8 +37,6 @@ std::vector<std::function<void()>>& MadeWhileClosing() {
   static std::vector<std::function<void()>> frees;
   return frees;
 }
-// Its address is the error value that stops a script after its os.exit.
-const char kExitSignal = 0;
 
 // What the console and the log keep of an error message, and of its traceback.
 constexpr size_t kMaxMessageBytes = kMaxLogMessageBytes;
@@ -85,15 +86,14 @@ constexpr int kMaxClosingCollections = 64;
 // (objects constructed there would never be freed). A full collection finalizes what of it is no
 // longer reachable, again while a round frees something (a finalized object may have kept
 // another alive) or finalizers make more.
+long MemoryInUse(lua_State* L) { return long(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0); }
+
 int FinalizeMadeWhileClosing(lua_State* L) {
   for (int round = 0; round < kMaxClosingCollections; ++round) {
     const size_t made = MadeWhileClosing().size();
-    const int kilobytes = lua_gc(L, LUA_GCCOUNT, 0);
-    const int bytes = lua_gc(L, LUA_GCCOUNTB, 0);
+    const long inUse = MemoryInUse(L);
     lua_gc(L, LUA_GCCOLLECT, 0);
-    const bool freed = lua_gc(L, LUA_GCCOUNT, 0) < kilobytes ||
-                       (lua_gc(L, LUA_GCCOUNT, 0) == kilobytes && lua_gc(L, LUA_GCCOUNTB, 0) < bytes);
-    if (!freed && MadeWhileClosing().size() == made) break;
+    if (MemoryInUse(L) >= inUse && MadeWhileClosing().size() == made) break;
   }
   return 0;
 }
@@ -214,8 +214,7 @@ void CScriptManager::Close() {
   // finalizer hands over to be kept is not held (see CLuaObjectHolder).
   for (CLuaObjectHolder* holder : holders_) holder->Forget();
   holders_.clear();
-  lua_State* L = L_;
-  lua_close(L);
+  lua_close(L_);
   L_ = nullptr;
 }
 
