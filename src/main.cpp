@@ -1,18 +1,18 @@
 // The game's entry point: finds the content and makes its folder the working folder, builds the
-// game application, starts it, runs it and destroys it. Exit status: 0 after a normal end (or the
-// status a script gave os.exit), 1 when start-up failed (or a test hook was set wrongly), 2 when a
-// test run used up its frames.
+// game application, starts it, runs it, ends it (GameApp::End) and destroys it. Exit status: 0
+// after a normal end (or the status a script gave os.exit), 1 when start-up failed (or a test hook
+// was set wrongly), 2 when a test run used up its frames.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "Tamberin/Core/Script/CScriptManager.h"
 #include "engine/Interface/VELA_Impl.h"
 #include "platform/LinuxSystem.h"
 #include "platform/Paths.h"
 #include "src/Base/GameApp.h"
+#include "src/Base/GameManager/CGameManager.h"
 #include "src/Bindings/LuaBinderOrder.h"
 #include "src/Launch/ContentRoot.h"
 #include "src/Launch/TestHooks.h"
@@ -63,9 +63,13 @@ int main() {
       game.Run();
       status = hooks.FrameLimitReached() ? 2 : 0;
     }
+    // However the loop ended, or a start failed: the end in its order, Lua closed within it.
+    game.End();
+    // A script's os.exit gives the status, also one made in a level's OnDestroy or a finalizer.
+    if (status == 0) status = game.GetScriptExitStatus().value_or(0);
   }
-  // A script's os.exit gives the status, also one made while the game was torn down.
-  if (status == 0) status = Tamberin::CScriptManager::Instance()->GetExitStatus().value_or(0);
+  // The last of what scripts reached; nothing runs scripts any more.
+  Tamberin::CGameManager::DestroyInstance();
   vela->System_Release();
   return status;
 }

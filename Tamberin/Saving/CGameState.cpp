@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 
 #include "Tamberin/Core/Log/CGameLog.h"
@@ -36,15 +35,6 @@ std::shared_ptr<XMLElement> FirstChild(const XMLElement& parent, const std::stri
 
 std::string Describe(const std::string& name, const std::string& tag) { return "\"" + name + "\" of tag \"" + tag + "\""; }
 
-// Every state alive, for the end of saving. States live on the main thread, and to the end of
-// the process: never destroyed, the list outlives them all.
-std::set<CGameState*>& LiveStates() {
-  static std::set<CGameState*>& states = *new std::set<CGameState*>;
-  return states;
-}
-
-bool g_savingEnded = false;
-
 }  // namespace
 
 bool CGameState::CGameStateRecord::HasValue(const std::string& value) const {
@@ -58,30 +48,11 @@ std::string CGameState::CGameStateRecord::Get(size_t index) const {
   return values_[index];
 }
 
-CGameState::CGameState(const std::string& path) : path_(path) {
-  LiveStates().insert(this);
-  Load(path);
-  if (!g_savingEnded) return;
-  // Said now: when the state goes, Lua may be closing after the data folder was let go.
-  saveOnDestroy_ = false;
-  CGameLog::Instance().Warning("The game state of " + path + " was made after the game ended; it is not saved.");
-}
+CGameState::CGameState(const std::string& path) : path_(path) { Load(path); }
 
 CGameState::~CGameState() {
-  LiveStates().erase(this);
   if (saveOnDestroy_ && !keepFile_) Save();
 }
-
-void CGameState::EndSaving() {
-  if (g_savingEnded) return;
-  for (CGameState* state : LiveStates()) {
-    if (state->saveOnDestroy_ && !state->keepFile_) state->Save();
-    state->saveOnDestroy_ = false;
-  }
-  g_savingEnded = true;
-}
-
-void CGameState::ResumeSaving() { g_savingEnded = false; }
 
 void CGameState::AddState(const std::string& name, const std::string& value, const std::string& tag) {
   tags_[tag][name].AddValue(value);
@@ -179,10 +150,6 @@ bool CGameState::Load(const std::string& path) {
 }
 
 bool CGameState::Save(const std::string& path) const {
-  if (g_savingEnded) {
-    CGameLog::Instance().Warning("The game state was not saved to " + path + ": the game has ended.");
-    return false;
-  }
   if (keepFile_ && path == path_) {
     CGameLog::Instance().Warning("The game state was not saved: " + path + " did not read and is not saved over.");
     return false;

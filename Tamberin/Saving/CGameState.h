@@ -5,10 +5,9 @@
 // from a file when the object is made and written back when it goes. Operations without a tag
 // use DEFAULT_TAG_NAME.
 //
-// A state a script made lives as long as the script holds it, which can be until Lua closes at
-// the very end of the process, long after the program's final save and after the data folder's
-// lock is let go. So the program's end (EndSaving) saves every state that would save itself when
-// freed, and from then on no game state saves.
+// A state a script made lives as long as the script holds it, at most until Lua closes in the
+// program's end, which comes before the program's final save of the profiles: a script's copy of
+// a player's file never rolls the player back, and the data folder is still locked.
 #pragma once
 
 #include <cstddef>
@@ -42,11 +41,10 @@ class CGameState {
     CLifeline lifeline_;
   };
 
-  // Stores the path and loads the file; a missing file leaves the state empty. After the end of
-  // saving the state never saves itself, and the log says so.
+  // Stores the path and loads the file; a missing file leaves the state empty.
   explicit CGameState(const std::string& path);
-  // Saves to the stored path, unless the stored file did not read and is still in place, or
-  // saving on destruction was switched off.
+  // Saves to the stored path, unless the stored file did not read and is still in place (the log
+  // says so), or saving on destruction was switched off.
   ~CGameState();
   CGameState(const CGameState&) = delete;
   CGameState& operator=(const CGameState&) = delete;
@@ -85,7 +83,7 @@ class CGameState {
   // The whole file: the tags and states, and the Preferences blocks that the file held before,
   // so that a crash before the preferences are saved again loses nothing. A file that held a
   // checksum (a player's) gets one for what is written now, so it still reads as the player's.
-  // After the end of saving nothing is written: false, and the log says what was not saved.
+  // A save refused or failed gives false, and the log names the file and why.
   bool Save() { return Save(path_); }
   bool Save(const std::string& path) const;
   // The text Save writes.
@@ -95,13 +93,6 @@ class CGameState {
 
   // A script's reference to the state fails once the state is gone.
   const CLifeline& GetLifeline() const { return lifeline_; }
-
-  // The program's end, ahead of its final save of the profiles: every live state that would save
-  // itself when freed saves now and not again, and until ResumeSaving no game state saves (a Save
-  // is refused, a state made meanwhile never saves itself). A second call does nothing.
-  static void EndSaving();
-  // A new start of the program: states save as they did before the end.
-  static void ResumeSaving();
 
  private:
   using States = std::map<std::string, CGameStateRecord>;

@@ -1,6 +1,6 @@
 // One player profile in memory: the name, the game state read from the player's state file, and
 // the preferences (read separately, from the same file). Scripts hold records past their owner's
-// end (a finalizer run as Lua closes at exit), so a record reaches Lua as a checked handle.
+// end (a test's manager freed while its Lua lives on), so a record reaches Lua as a checked handle.
 #pragma once
 
 #include <functional>

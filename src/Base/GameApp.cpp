@@ -2,10 +2,10 @@
 
 #include "Tamberin/Core/App/DataFolder.h"
 #include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Notifications/CNotificationCenter.h"
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/CStringTable.h"
-#include "Tamberin/Saving/CGameState.h"
 #include "engine/Drawing/velaAnimation.h"
 #include "engine/Drawing/velaFont.h"
 #include "engine/Interface/VELA_Impl.h"
@@ -49,30 +49,33 @@ GameApp::GameApp() {
   resourceScript_ = "data\\Resource\\main.res";
   SetFactory(new CFactory);
   SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
-  // A script's exit ends the program as its own end does, with the final save, never the process
-  // in the middle of a frame with the engine and its sound still running; the script host keeps
-  // the status. Profiles not loaded yet are not saved: that would write an empty list over them.
-  Script().SetExitHandler([this](int) {
-    if (started_) {
-      PerformExit();
-    } else {
-      quit_ = true;
-      exitBeforeProfiles_ = true;
-    }
-  });
+  // A script's exit ends the program as its own end does, never the process in the middle of a
+  // frame with the engine and its sound still running; the script host keeps the status.
+  Script().SetExitHandler([this](int) { PerformExit(); });
 }
 
 GameApp::~GameApp() {
-  Script().SetExitHandler(nullptr);
-  // Only a start-up that got as far as the manager made one; asking for it otherwise would make it.
-  if (started_) {
-    // After a loop that ended without the final save, the scripts' states still save while the
-    // data folder is locked, not as Lua closes at exit.
-    CGameState::EndSaving();
-    CGameManager::GetInstance()->ClearScreenDelegates();
-  }
+  End();
   cursors_.clear();
   pendingCursorName_.clear();
+}
+
+void GameApp::End() {
+  if (ended_) return;
+  ended_ = true;
+  quit_ = true;
+  // No screen calls back into a controller being torn down (its script would show the next
+  // screen while the scene goes); a level's own OnDestroy still runs.
+  if (started_) CGameManager::GetInstance()->ClearScreenDelegates();
+  DestroyEntities();
+  scriptExitStatus_ = CScriptManager::CloseInstance();
+  // No observer calls into Lua again; a new host starts without them.
+  CNotificationCenter::Instance()->RemoveAllObservers();
+  // Profiles never loaded (a start that failed) are not saved: that would write an empty list over
+  // them. Without an exit asked for (a test run that used up its frames) nothing is saved either.
+  if (!started_ || !exitAsked_) return;
+  vela_->Ini_WriteInt("SYSTEM", "Windowed", vela_->State_GetBool(velaBool_Windowed) ? 1 : 0);
+  CGameManager::GetInstance()->SavePlayers();
 }
 
 bool GameApp::StartApplication() {
@@ -84,8 +87,6 @@ bool GameApp::StartApplication() {
                                  ", and two copies would lose each other's player profiles. This one does not start.");
     return false;
   }
-  // A new start: game states save again, after an earlier application in the process ended it.
-  CGameState::ResumeSaving();
   CStringTable::Instance().Load("data\\text\\english.txt");
   if (!CApplication::StartApplication()) return false;
   if (!DataFolderLock::IsHeld())
@@ -111,8 +112,6 @@ bool GameApp::StartApplication() {
   SetCustomCursor("CursorDefault");
 
   Script().CallFunction("StartApplication");
-  // An exit the init script asked for ends as any other, now that the profiles are loaded.
-  if (exitBeforeProfiles_) PerformExit();
   return true;
 }
 
@@ -167,11 +166,7 @@ bool GameApp::Exit() {
 
 void GameApp::PerformExit() {
   quit_ = true;
-  vela_->Ini_WriteInt("SYSTEM", "Windowed", vela_->State_GetBool(velaBool_Windowed) ? 1 : 0);
-  // The scripts' own states first: a stale copy of a player's file is then written over by the
-  // profiles, and none writes later, when Lua closes after the data folder was let go.
-  CGameState::EndSaving();
-  CGameManager::GetInstance()->SavePlayers();
+  exitAsked_ = true;
 }
 
 void GameApp::DisplayMessage(const std::string& caption, const std::string& text) {

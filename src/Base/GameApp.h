@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Tamberin/Core/App/CApplication.h"
@@ -16,14 +17,26 @@
 namespace Tamberin {
 
 // The data folder's lock is a base declared ahead of the application, so it is destroyed after
-// it: the lock is held through the engine's own teardown, which still saves the profiles (the play
-// field goes with the entities) and writes its last log lines into the folder.
+// it: the lock is held through the engine's own teardown, which writes its last log lines into the
+// folder. The program holds it longer still (HoldUntilExit): the system lets it go as the process
+// ends.
 class GameApp : private DataFolderLock, public CApplication {
  public:
   GameApp();
-  // Clears the screens' delegates before anything else goes, so no screen calls into a
-  // controller that is being torn down.
+  // Ends the program (End) when nothing did before, then goes.
   ~GameApp() override;
+
+  // The program's end, however it comes (the window closed, APP:Exit(), the menu's Quit, a
+  // script's os.exit, a start that failed), in this order and once: the loop stops; the screens
+  // and levels go, their scripts' OnDestroy running with everything alive (the screens no longer
+  // tell the game manager); Lua closes, its finalizers running while the log, the game manager
+  // with the player records, the engine and the audio live; then, when an exit was asked for
+  // after the profiles were loaded, the final save: the window mode into the settings and every
+  // profile, after every script had its last word, so no copy of a player's file a script held
+  // rolls the player back. What remains goes with this object.
+  void End();
+  // The status of a script's first os.exit, once End has closed Lua; none when no script asked.
+  std::optional<int> GetScriptExitStatus() const { return scriptExitStatus_; }
 
   // False when the engine could not start, or another copy of the game runs on the same data
   // folder (a message says so, and nothing is written there); the program must then not run its
@@ -42,13 +55,13 @@ class GameApp : private DataFolderLock, public CApplication {
   void SetCustomCursor(const std::string& name);
   // Applied by Update once the delay has passed, even a delay of 0; a later call replaces it.
   void SetCustomCursor(const std::string& name, float delay);
-  // The program's end, however it comes (APP:Exit(), the window closed, a script's os.exit): sets
-  // the quit flag, stores the window mode into the settings, ends the saving of game states (those
-  // scripts hold save first, see CGameState::EndSaving) and saves the profiles.
+  // Asks for the program's end (APP:Exit(), the window closed, a script's os.exit): sets the quit
+  // flag, so the loop stops at the next frame, and has End make the final save.
   void PerformExit();
 
   bool IsStarted() const { return started_; }
-  // For the program, whose last writes into the data folder come after this object has gone.
+  // For the program, whose last writes into the data folder (the log's closing lines) come after
+  // this object has gone.
   using DataFolderLock::HoldUntilExit;
 
  private:
@@ -57,8 +70,9 @@ class GameApp : private DataFolderLock, public CApplication {
   std::string pendingCursorName_;
   float pendingCursorDelay_ = 0.0f;
   bool started_ = false;
-  // A script's os.exit came before the profiles were loaded; the end waits for them.
-  bool exitBeforeProfiles_ = false;
+  bool exitAsked_ = false;
+  bool ended_ = false;
+  std::optional<int> scriptExitStatus_;
   std::map<std::string, std::shared_ptr<CCursor>> cursors_;
 };
 

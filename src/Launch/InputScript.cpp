@@ -47,6 +47,10 @@ bool ParseLine(std::istringstream& in, const std::string& action, platform::Wind
     message->type = WindowMessageType::KeyDown;
     return ReadInt(in, 1, 255, &message->key) && ReadChar(in, &message->chr);
   }
+  if (action == "close") {
+    message->type = WindowMessageType::Close;
+    return true;
+  }
   if (action == "keyup") {
     message->type = WindowMessageType::KeyUp;
     return ReadInt(in, 1, 255, &message->key);

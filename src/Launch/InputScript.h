@@ -1,7 +1,8 @@
 // Input for a test run, read from a text file: one event a line, "frame action arguments", played
 // into the window before that frame runs. Actions: "move x y", "down button", "up button"
-// (1 left, 2 right, 4 middle), "key vk [char]" (the character typed, as itself or a number) and
-// "keyup vk". Blank lines and lines starting with '#' are skipped.
+// (1 left, 2 right, 4 middle), "key vk [char]" (the character typed, as itself or a number),
+// "keyup vk" and "close" (the player closes the window). Blank lines and lines starting with '#'
+// are skipped.
 #pragma once
 
 #include <string>

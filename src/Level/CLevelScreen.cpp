@@ -227,6 +227,7 @@ void RemoveTasksActiveStates(CLevelScreen& level, const std::string& tag) {
 }
 
 void LoadLevel(const std::string& name, const std::string& scriptPath) {
+  CScriptManager::RefuseWhileClosing("load_level");
   auto* level = new CLevelScreen(name, scriptPath);
   CGameManager::GetInstance()->SetCurrentScreen(level);
   CallMemberUnguarded(false, level->GetLuaObject(), "OnLoaded");

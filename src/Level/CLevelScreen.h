@@ -93,7 +93,8 @@ class CLevelScreen : public CGameScreen {
 // Removes "<level>(<task>)" of the state "TaskIsActive" under the tag from the current player's
 // game state, for every task; nothing without a current player.
 void RemoveTasksActiveStates(CLevelScreen& level, const std::string& tag);
-// Makes the level the game manager's current screen, then fires its "OnLoaded".
+// Makes the level the game manager's current screen, then fires its "OnLoaded". Refused while Lua
+// closes (the level would outlive its script).
 void LoadLevel(const std::string& name, const std::string& scriptPath);
 
 }  // namespace Tamberin

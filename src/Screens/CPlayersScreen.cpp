@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "gui/CListboxEntity.h"
 #include "scene/EntityManager.h"
 #include "src/Base/GameManager/CGameManager.h"
@@ -90,6 +91,9 @@ bool CPlayersScreen::ScrollDownEnabled() const {
 
 void CPlayersScreen::PerformOK() { CGameManager::GetInstance()->SetCurrentPlayerByName(selectedPlayer_, false); }
 
-CPlayersScreen* CreatePlayersScreen() { return new CPlayersScreen(""); }
+CPlayersScreen* CreatePlayersScreen() {
+  CScriptManager::RefuseWhileClosing("CreatePlayersScreen");
+  return new CPlayersScreen("");
+}
 
 }  // namespace Tamberin

@@ -48,7 +48,7 @@ class CPlayersScreen : public CScreenEx {
   int selectedIndex_ = 0;
 };
 
-// With the empty name.
+// With the empty name. Refused while Lua closes (the screen would outlive its scripts).
 CPlayersScreen* CreatePlayersScreen();
 
 }  // namespace Tamberin

@@ -305,10 +305,10 @@ TEST(GameStartupRun, ScriptExitEndsTheProgramItsOwnWay) {
   }
 }
 
-// A level of the test's own, opened at start-up after `first`, with the game ended at once: the
-// level ends in the engine's teardown, after the application object is gone, and its OnDestroy
-// runs `onDestroy`.
-void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDestroy, const std::string& first = "") {
+// A level of the test's own, opened at start-up after `first`, then `end` (the game ended at once
+// by default): the level goes in the program's end, and its OnDestroy runs `onDestroy`.
+void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDestroy, const std::string& first = "",
+                      const std::string& end = "APP:Exit()") {
   std::ofstream(content.Root() + "data/Scripts/Ending.lua") << "local Level = {}\n"
                                                                "Level.__index = Level\n"
                                                                "function Ending(name) return setmetatable({}, Level) end\n"
@@ -321,7 +321,8 @@ void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDest
                                                             << onDestroy << "\nend\n";
   std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
       "local start = StartApplication\n"
-      "function StartApplication() start(); " + first + "\nload_level('Ending', 'data/Scripts/Ending.lua'); APP:Exit() end\n");
+      "function StartApplication() start(); " + first + "\nload_level('Ending', 'data/Scripts/Ending.lua'); " + end +
+      " end\n");
 }
 
 // The entry that begins with the text; empty when there is none.
@@ -330,19 +331,18 @@ std::string EntryStartingWith(const std::vector<std::string>& entries, const std
   return at == entries.end() ? "" : *at;
 }
 
-// What a level's OnDestroy reaches while the engine tears down: each global still works or fails
-// as a Lua error; none leads to a freed object. A use that is not caught is reported once and the
-// teardown goes on to its end.
-TEST(GameStartupRun, TheGlobalsALevelReachesInTheTeardownWorkOrFailAsLuaErrors) {
+// What a level's OnDestroy reaches when the game ends: the screens go first in the program's end,
+// so every global works there as during play, and the end goes on to its last step.
+TEST(GameStartupRun, TheGlobalsALevelReachesInItsOnDestroyAtTheEndAllWork) {
   OwnStartupScript content;
   OpenALevelAndEnd(content,
                    "  local function Probe(what, call)\n"
                    "    local ok, result = pcall(call)\n"
                    "    Log('probe ' .. what .. (ok and ' works ' or ' fails ') .. tostring(result))\n"
                    "  end\n"
-                   "  Probe('APP', function() APP:SetCustomCursor('CursorActive') end)\n"
-                   "  Probe('GetGameApp', function() return GetGameApp() end)\n"
-                   "  Probe('MouseHolder', function() return MouseHolder:GetX() end)\n"
+                   "  Probe('APP', function() return APP:IsFullScreen() end)\n"
+                   "  Probe('GetGameApp', function() return GetGameApp() == APP end)\n"
+                   "  Probe('MouseHolder', function() return MouseHolder:GetX() ~= nil end)\n"
                    "  Probe('GM', function() return GM:GetProfilesCount() end)\n"
                    "  APP:SetCustomCursor('CursorActive')\n"
                    "  Log('cursor set')");
@@ -350,17 +350,16 @@ TEST(GameStartupRun, TheGlobalsALevelReachesInTheTeardownWorkOrFailAsLuaErrors) 
   const GameRunOptions options = content.Options(100);
   ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
   const std::vector<std::string> entries = run.LastRunEntries();
-  ExpectInOrder(entries, {"Info: Lua: OnLoaded", "Info: Lua: OnDestroy", "Info: Lua: probe GetGameApp works nil",
-                          "Info: Lua: probe GM works 0", "Info: ResourceManager is destroyed.", "Info: VELA is destroyed."});
-  EXPECT_NE(std::string::npos, EntryStartingWith(entries, "Info: Lua: probe APP fails").find("object was deleted"))
-      << run.LogText();
+  ExpectInOrder(entries, {"Info: Lua: OnLoaded", "Info: Lua: OnDestroy", "Info: Lua: probe GetGameApp works true",
+                          "Info: Lua: probe GM works 0", "Info: Lua: cursor set", "Info: ResourceManager is destroyed.",
+                          "Info: VELA is destroyed."});
+  EXPECT_EQ(1, Count(entries, "Info: Lua: probe APP works ", "")) << run.LogText();
+  // The mouse holder is an entity too: it may have gone with the scene before the level.
   const std::string mouseHolder = EntryStartingWith(entries, "Info: Lua: probe MouseHolder");
-  EXPECT_TRUE(mouseHolder.find(" works ") != std::string::npos || mouseHolder.find("object was deleted") != std::string::npos)
+  EXPECT_TRUE(mouseHolder.find(" works true") != std::string::npos ||
+              mouseHolder.find("object was deleted") != std::string::npos)
       << mouseHolder;
-  EXPECT_EQ(0, Count(entries, "Info: Lua: cursor set", ""));
-  const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
-  ASSERT_EQ(1u, errors.size()) << run.LogText();
-  EXPECT_NE(std::string::npos, errors[0].find("object was deleted")) << errors[0];
+  EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
 }
 
 // os.exit in a level's OnDestroy while the game ends: the rest of OnDestroy does not run, the
@@ -428,28 +427,116 @@ bool SanitizerReported(const std::string& errors) {
   return errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos;
 }
 
-// Finalizers that run as Lua closes at exit, after the game manager and its records were freed,
-// holding a player's record, the manager, a record's game state or one of its states, or asking
-// for the manager anew: each use is a Lua error, and the program ends cleanly.
-TEST(GameStartupRun, FinalizersRunAsLuaClosesAtExitReachNothingFreed) {
-  const char* const finalizers[] = {
-      "local p = GM:GetPlayer(\"Ann\"); KEEP = newproxy(true); getmetatable(KEEP).__gc = function() local n = p.name end",
-      "local p = GM:GetPlayer(\"Ann\"); KEEP = newproxy(true); getmetatable(KEEP).__gc = function() local n = GM:GetProfilesCount() end",
-      "local gm = GM; KEEP = newproxy(true); getmetatable(KEEP).__gc = function() local n = gm:GetProfilesCount() end",
-      "local g = GM:GetPlayer('Ann').gameState; KEEP = newproxy(true);\n"
-      "getmetatable(KEEP).__gc = function() g:SetState('progress', 'late') end",
-      "local r = GM:GetPlayer('Ann').gameState:GetState('progress'); KEEP = newproxy(true);\n"
-      "getmetatable(KEEP).__gc = function() local n = r:Get(0) end",
-      "KEEP = newproxy(true); getmetatable(KEEP).__gc = function() GTimerPause() local n = GetGameManager():GetProfilesCount() end",
+// Finalizers run as Lua closes in the program's end, with Ann the current player at "p1": the log,
+// the game manager, the player records, the engine and game states all work there, what would
+// outlive Lua (a new level or screen) is refused with a Lua error, and a timer set there never
+// runs. Each case is a run of its own; none leaves a sanitizer report.
+TEST(GameStartupRun, FinalizersRunAsLuaClosesInTheEndWithEverythingTheyReachAlive) {
+  struct Case {
+    const char* what;
+    // Run at start-up; KEEP is finalized as Lua closes. OWN and OWN2 name files in the data folder.
+    std::string script;
+    std::vector<std::string> logged;
+    std::string notLogged;
+    // A file of the data folder and text it holds afterwards.
+    std::vector<std::pair<std::string, std::string>> files;
+    // The current player's progress at the next start; empty: not looked at.
+    std::string progress;
   };
-  for (const char* finalizer : finalizers) {
-    SCOPED_TRACE(finalizer);
+  const std::string proxy = "KEEP = newproxy(true)\ngetmetatable(KEEP).__gc = function()\n";
+  const Case cases[] = {
+      {"Log in __gc", proxy + "Log('gc says goodbye') end", {"Info: Lua: gc says goodbye"}, "", {}, ""},
+      {"Log in a class's __finalize",
+       "class 'Keeper'\nfunction Keeper:__init() end\nfunction Keeper:__finalize() Log('keeper finalized') end\n"
+       "KEEPER = Keeper()",
+       {"Info: Lua: keeper finalized"}, "", {}, ""},
+      {"a game state made, read and saved, and one made and left",
+       proxy + "local s = CGameState(OWN) s:SetState('made', 'm1') Log('read ' .. s:GetState('made'):Get(0))\n"
+               "Log('saved ' .. tostring(s:Save(OWN)))\nCGameState(OWN2):SetState('left', 'l1') end",
+       {"Info: Lua: read m1", "Info: Lua: saved true"}, "", {{"own.xml", "m1"}, {"own2.xml", "l1"}}, ""},
+      {"a script's own game state changed",
+       "HELD = CGameState(OWN)\n" + proxy + "HELD:SetState('changed', 'c1') end", {}, "", {{"own.xml", "c1"}}, ""},
+      {"the player's progress changed",
+       "local p = GM:GetCurrPlayer()\n" + proxy + "p.gameState:SetState('progress', 'fin') end", {}, "", {}, "fin"},
+      {"load_level",
+       proxy + "local ok, e = pcall(load_level, 'Ending', 'data/Scripts/Ending.lua')\n"
+               "Log('load_level ' .. tostring(ok) .. ' ' .. tostring(e)) end",
+       {"Info: Lua: load_level false std::runtime_error: 'load_level is refused: the scripts are closing'"}, "", {}, ""},
+      {"CreatePlayersScreen",
+       proxy + "local ok, e = pcall(CreatePlayersScreen)\nLog('screen ' .. tostring(ok) .. ' ' .. tostring(e)) end",
+       {"Info: Lua: screen false std::runtime_error: 'CreatePlayersScreen is refused: the scripts are closing'"}, "", {}, ""},
+      {"a timer",
+       proxy + "GTimerDoString(\"Log('late timer ran')\", 0) Log('timer set')\n"
+               "NotificationCenter:AddObserver('Noted', 'late', nil) Log('observer added') end",
+       {"Info: Lua: timer set", "Info: Lua: observer added"}, "Info: Lua: late timer ran", {}, ""},
+      {"GM", proxy + "Log('profiles ' .. GM:GetProfilesCount()) end", {"Info: Lua: profiles 1"}, "", {}, ""},
+      {"a player record", "local p = GM:GetPlayer('Ann')\n" + proxy + "Log('record ' .. p.name) end",
+       {"Info: Lua: record Ann"}, "", {}, ""},
+      {"APP", proxy + "APP:SetCustomCursor('CursorActive') Log('app ' .. type(APP:IsFullScreen())) end",
+       {"Info: Lua: app boolean"}, "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     OwnStartupScript content;
-    StartThen(content, kAnnAtP1 + finalizer + "\nAPP:Exit()");
     GameRun run;
-    EXPECT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+    StartThen(content, kAnnAtP1 + "  OWN = '" + run.DataFolder() + "own.xml'\n  OWN2 = '" + run.DataFolder() +
+                           "own2.xml'\n" + c.script + "\nAPP:Exit()");
+    EXPECT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput() << run.LogText();
     EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
+    const std::vector<std::string> entries = run.LastRunEntries();
+    for (const std::string& line : c.logged) EXPECT_EQ(1, Count(entries, line, "")) << line << "\n" << run.LogText();
+    if (!c.notLogged.empty()) {
+      EXPECT_EQ(0, Count(entries, c.notLogged, "")) << run.LogText();
+    }
+    EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+    for (const auto& [file, text] : c.files)
+      EXPECT_NE(std::string::npos, run.ReadData(file).find(text)) << file << ": " << run.ReadData(file);
+    if (!c.progress.empty()) {
+      EXPECT_EQ(c.progress, ProgressAtTheNextStart(run, content));
+    }
   }
+}
+
+// A script's own game state (its own file, not a player's) that a level's OnDestroy changes is
+// saved, whichever way the game ends, and nothing in the log says a save was refused.
+TEST(GameStartupRun, WhatALevelsOnDestroySavesInItsOwnStateIsKeptHoweverTheGameEnds) {
+  struct Case {
+    const char* end;
+    // The frame at which the window is closed; 0: never.
+    int closeAt;
+  };
+  for (const Case& c : {Case{"APP:Exit()", 0}, Case{"os.exit(0)", 0}, Case{"", 3}}) {
+    SCOPED_TRACE(c.closeAt ? "closing the window" : c.end);
+    OwnStartupScript content;
+    GameRun run;
+    const std::string own = run.DataFolder() + "own.xml";
+    OpenALevelAndEnd(content, "  OWN:SetState('owndestroy', 'od3')",
+                     "  OWN = CGameState('" + own + "') OWN:SetState('owndestroy', 'od0')\n", c.end);
+    GameRunOptions options = content.Options(100);
+    if (c.closeAt) options.input = std::to_string(c.closeAt) + " close\n";
+    ASSERT_EQ(0, run.Run(options)) << run.ErrorOutput();
+    const std::vector<std::string> entries = run.LastRunEntries();
+    ExpectInOrder(entries, {"Info: Lua: OnLoaded", "Info: Lua: OnDestroy"});
+    EXPECT_NE(std::string::npos, run.ReadData("own.xml").find("od3")) << run.ReadData("own.xml");
+    EXPECT_EQ(0, Count(entries, "Warning: ", "not saved")) << run.LogText();
+    EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+  }
+}
+
+// A player added in a level's OnDestroy is saved with the other profiles, and the log says nothing
+// of him not being saved.
+TEST(GameStartupRun, APlayerAddedInALevelsOnDestroyIsSavedWithoutAWarning) {
+  OwnStartupScript content;
+  OpenALevelAndEnd(content,
+                   "  GM:AddPlayer('Bob') GM:SetCurrPlayer('Bob')\n"
+                   "  GM:GetCurrPlayer().gameState:SetState('progress', 'bob1')",
+                   kAnnAtP1);
+  GameRun run;
+  ASSERT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  ExpectInOrder(entries, {"Info: Lua: OnDestroy"});
+  EXPECT_EQ(0, Count(entries, "Warning: ", "Bob")) << run.LogText();
+  EXPECT_EQ("bob1", ProgressAtTheNextStart(run, content));
 }
 
 // A script's exit at the menu (no level open) ends the program as its own end does: the profiles
@@ -532,9 +619,9 @@ TEST(GameStartupRun, AStartupScriptThatIsAPipeDoesNotStallTheStart) {
   })) << run.LogText();
 }
 
-// The program writes into the data folder to its very end: the engine's and the log's closing
-// lines, and what scripts' finalizers do as Lua closes at exit. The folder stays locked until
-// then: a finalizer there says where it is and waits while the test tries the lock.
+// The program writes into the data folder to its very end: what scripts' finalizers do as Lua
+// closes, the final save, the engine's and the log's closing lines. The folder stays locked until
+// the process ends: a finalizer says where it is and waits while the test tries the lock.
 TEST(GameStartupRun, TheDataFolderStaysLockedUntilTheProcessEnds) {
   OwnStartupScript content;
   GameRun run;

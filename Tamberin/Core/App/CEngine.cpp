@@ -45,10 +45,7 @@ CEngine::CEngine()
 }
 
 CEngine::~CEngine() {
-  entityManager_.reset();
-  const int liveObjects = entityManagerHook_.liveObjects ? entityManagerHook_.liveObjects() : 0;
-  LogStep("----HINT: EntityManager is destroyed (" + std::to_string(liveObjects) + ").",
-          "EntityManager is destroyed: " + std::to_string(liveObjects), ELevel::Info);
+  DestroyEntities();
 
   audioManager_.reset();
   const int liveTracks = CTrack::GetLiveCount();
@@ -70,6 +67,15 @@ CEngine::~CEngine() {
   LogStep("----HINT: VELA is destroyed.", "VELA is destroyed.", ELevel::Info);
   vela_->System_Release();
   if (g_engine == this) g_engine = nullptr;
+}
+
+void CEngine::DestroyEntities() {
+  if (entitiesDestroyed_) return;
+  entitiesDestroyed_ = true;
+  entityManager_.reset();
+  const int liveObjects = entityManagerHook_.liveObjects ? entityManagerHook_.liveObjects() : 0;
+  LogStep("----HINT: EntityManager is destroyed (" + std::to_string(liveObjects) + ").",
+          "EntityManager is destroyed: " + std::to_string(liveObjects), ELevel::Info);
 }
 
 void CEngine::LogStep(const std::string& engineLine, const std::string& text, ELevel level) {

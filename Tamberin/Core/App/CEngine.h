@@ -75,6 +75,11 @@ class CEngine {
   virtual bool Exit();
 
  protected:
+  // Deletes the entity manager with every entity (screens, levels) it holds, while all else still
+  // runs; their scripts' last calls reach a live engine. Once only: the destructor does it when
+  // nothing did before.
+  void DestroyEntities();
+
   int iconId_ = 0;
   std::string iniFileName_ = "app.ini";
   std::string logFileName_ = "app.log";
@@ -110,6 +115,7 @@ class CEngine {
   void OpenAudio();
 
   SEntityManagerHook entityManagerHook_;
+  bool entitiesDestroyed_ = false;
   // The engine keeps the icon text by pointer.
   std::string iconText_;
 };

@@ -129,7 +129,7 @@ CConsole* CConsole::Instance() {
 void CConsole::ReleaseInstance() {
   CPointer<CConsole>& console = ProcessConsole();
   if (!console) return;
-  CScriptManager::Instance()->ClearGlobal("Console");
+  if (CScriptManager* host = CScriptManager::Existing()) host->ClearGlobal("Console");
   console = nullptr;
 }
 

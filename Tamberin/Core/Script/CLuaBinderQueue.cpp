@@ -11,6 +11,13 @@ CLuaBinderQueue& CLuaBinderQueue::Instance() {
 
 void CLuaBinderQueue::Post(Callable callable) { callables_.push_back(std::move(callable)); }
 
+void CLuaBinderQueue::PostBinder(Callable binder) {
+  binders_.push_back(binder);
+  Post(std::move(binder));
+}
+
+void CLuaBinderQueue::Restart() { callables_ = binders_; }
+
 void CLuaBinderQueue::Flush() {
   if (callables_.empty()) return;
   std::vector<Callable> running;
@@ -19,7 +26,7 @@ void CLuaBinderQueue::Flush() {
 }
 
 bool RegisterLuaBinder(CLuaBinderQueue::Callable binder) {
-  CLuaBinderQueue::Instance().Post(std::move(binder));
+  CLuaBinderQueue::Instance().PostBinder(std::move(binder));
   return true;
 }
 

@@ -20,6 +20,11 @@ class CLuaBinderQueue {
   CLuaBinderQueue& operator=(const CLuaBinderQueue&) = delete;
 
   void Post(Callable callable);
+  // Posts a class binding function and keeps it for Restart.
+  void PostBinder(Callable binder);
+  // For a new Lua state: drops what waits (it was for the state that went) and posts every binder
+  // again.
+  void Restart();
   // Runs what is queued, in order. The queue is emptied before the first callable runs, so a
   // callable that enters the script host (and so flushes again) runs nothing early or twice;
   // what it posts waits for the next flush.
@@ -28,9 +33,10 @@ class CLuaBinderQueue {
 
  private:
   std::vector<Callable> callables_;
+  std::vector<Callable> binders_;
 };
 
-// Posts a binding function to the process-wide queue; always true. The program hands its ordered
+// Posts a binding function to the process-wide queue, kept for a new state; always true. The program hands its ordered
 // list of them over through this, one by one.
 bool RegisterLuaBinder(CLuaBinderQueue::Callable binder);
 

@@ -7,6 +7,8 @@ namespace Tamberin {
 CLuaObjectHolder::CLuaObjectHolder(const luabind::object& object) {
   if (!object.is_valid()) return;
   host_ = CScriptManager::FromState(object.interpreter());
+  // A closing host lets go of what it held; what a finalizer hands over is not held either.
+  if (host_ && host_->IsClosing()) host_ = nullptr;
   if (!host_) return;
   // The reference is made through the main thread: a reference keeps the thread it was made on
   // to let go through, and the thread of a coroutine that made the call may be collected first.

@@ -1,7 +1,7 @@
 // A Lua value the program keeps (a callback's target, a screen's script object). It stays alive
 // in Lua while held, referenced through the main thread of its state whichever thread handed it
-// over; the script host lets go of every held value before it closes its state, so a holder that
-// outlives the host never touches a closed state.
+// over; the script host lets go of every held value before it closes its state, and holds none
+// handed over while it closes, so a holder that outlives the host never touches a closed state.
 #pragma once
 
 #include <luabind/object.hpp>

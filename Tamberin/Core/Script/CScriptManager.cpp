@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -26,6 +28,15 @@ namespace {
 const char kHostKey = 0;
 // Its address is the error value that stops a script after its os.exit.
 const char kExitSignal = 0;
+
+// The process's host; null before the first use and after it closed.
+CScriptManager* g_process = nullptr;
+
+// What scripts constructed while the process's host closed (see CScriptOwned).
+std::vector<std::function<void()>>& MadeWhileClosing() {
+  static std::vector<std::function<void()>> frees;
+  return frees;
+}
 
 // What the console and the log keep of an error message, and of its traceback.
 constexpr size_t kMaxMessageBytes = kMaxLogMessageBytes;
@@ -66,6 +77,26 @@ void StopHook(lua_State* L, lua_Debug*) {
 }
 
 void StopThread(lua_State* L) { lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1); }
+
+// Rounds of collection for what finalizers make as the state closes; a finalizer that makes
+// another such object every time gets no more.
+constexpr int kMaxClosingCollections = 64;
+
+// The last finalizer as the state closes: Lua finalizes nothing that finalizers made meanwhile
+// (objects constructed there would never be freed). A full collection finalizes what of it is no
+// longer reachable, again while a round frees something (a finalized object may have kept
+// another alive) or finalizers make more.
+long MemoryInUse(lua_State* L) { return long(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0); }
+
+int FinalizeMadeWhileClosing(lua_State* L) {
+  for (int round = 0; round < kMaxClosingCollections; ++round) {
+    const size_t made = MadeWhileClosing().size();
+    const long inUse = MemoryInUse(L);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    if (MemoryInUse(L) >= inUse && MadeWhileClosing().size() == made) break;
+  }
+  return 0;
+}
 
 // The coroutine library's states, as it names them.
 enum ECoroutineStatus { kRunning, kSuspended, kNormal, kDead };
@@ -109,8 +140,36 @@ std::string TextAt(lua_State* L, int index, size_t limit) {
 }  // namespace
 
 CScriptManager* CScriptManager::Instance() {
-  static CScriptManager host(CLuaBinderQueue::Instance());
-  return &host;
+  if (!g_process) g_process = new CScriptManager(CLuaBinderQueue::Instance());
+  return g_process;
+}
+
+CScriptManager* CScriptManager::Existing() { return g_process; }
+
+std::optional<int> CScriptManager::CloseInstance() {
+  if (!g_process) return std::nullopt;
+  g_process->Close();
+  // What finalizers made and left reachable (a global) Lua never finalized; freed now, with the
+  // host still the instance, closed: whatever their destructors ask of it is refused.
+  for (std::vector<std::function<void()>> frees; !MadeWhileClosing().empty();) {
+    frees.swap(MadeWhileClosing());
+    for (const std::function<void()>& free : frees) free();
+    frees.clear();
+  }
+  const std::optional<int> status = g_process->exitStatus_;
+  delete g_process;
+  g_process = nullptr;
+  // The next host binds the classes anew; a call deferred for this one never runs.
+  CLuaBinderQueue::Instance().Restart();
+  return status;
+}
+
+void CScriptManager::RefuseWhileClosing(const std::string& what) {
+  if (g_process && g_process->closing_) throw std::runtime_error(what + " is refused: the scripts are closing");
+}
+
+void FreeOnceScriptsClose(std::function<void()> free) {
+  if (g_process && g_process->IsClosing()) MadeWhileClosing().push_back(std::move(free));
 }
 
 CScriptManager* CScriptManager::FromState(lua_State* L) {
@@ -122,6 +181,14 @@ CScriptManager* CScriptManager::FromState(lua_State* L) {
 }
 
 CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), queue_(queue) {
+  // The first finalized object of the state, kept in the registry: Lua finalizes in reverse order
+  // of creation, so it is finalized last as the state closes.
+  lua_newuserdata(L_, 1);
+  lua_newtable(L_);
+  lua_pushcfunction(L_, &FinalizeMadeWhileClosing);
+  lua_setfield(L_, -2, "__gc");
+  lua_setmetatable(L_, -2);
+  luaL_ref(L_, LUA_REGISTRYINDEX);
   luaL_openlibs(L_);
   luabind::open(L_);
   GuardInstanceOperators(L_);
@@ -139,29 +206,30 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   lua_getglobal(L_, "class");
   lua_pushcclosure(L_, &CScriptManager::DefineClass, 1);
   lua_setglobal(L_, "class");
-  lua_pushcfunction(L_, &GetCallee);
-  calleeGetter_ = luabind::object(luabind::from_stack(L_, -1));
-  lua_pushcfunction(L_, &SetField);
-  fieldSetter_ = luabind::object(luabind::from_stack(L_, -1));
-  lua_pop(L_, 2);
 }
 
-CScriptManager::~CScriptManager() {
-  // luabind objects unreference themselves in the state: they must go before it closes.
+CScriptManager::~CScriptManager() { Close(); }
+
+void CScriptManager::Close() {
+  if (!L_) return;
+  closing_ = true;
+  // luabind objects unreference themselves in the state: they must go before it closes. What a
+  // finalizer hands over to be kept is not held (see CLuaObjectHolder).
   for (CLuaObjectHolder* holder : holders_) holder->Forget();
   holders_.clear();
-  calleeGetter_ = luabind::object();
-  fieldSetter_ = luabind::object();
   lua_close(L_);
+  L_ = nullptr;
 }
 
 lua_State* CScriptManager::GetState() {
+  if (!L_) return nullptr;
   if (stopping_) EndStopOutsideScripts();
   Guarded([this] { queue_.Flush(); });
   return L_;
 }
 
 bool CScriptManager::Guarded(const std::function<void()>& work) {
+  if (!L_) return false;
   const int top = lua_gettop(L_);
   bool done = false;
   try {
@@ -209,13 +277,21 @@ void CScriptManager::CallFunction(const std::string& name) {
 }
 
 luabind::object CScriptManager::Callee(const luabind::object& target, const std::string& key) {
-  return luabind::call_function<luabind::object>(calleeGetter_, target, key);
+  // Made for the call, not kept: a kept reference would outlive the state when finalizers call
+  // through the host as Lua closes.
+  lua_pushcfunction(L_, &GetCallee);
+  const luabind::object getter(luabind::from_stack(L_, -1));
+  lua_pop(L_, 1);
+  return luabind::call_function<luabind::object>(getter, target, key);
 }
 
 void CScriptManager::StoreGlobal(lua_State* L, const std::string& name) {
   const luabind::object value(luabind::from_stack(L, -1));
   lua_pop(L, 1);
-  luabind::call_function<void>(fieldSetter_, luabind::globals(L), name, value);
+  lua_pushcfunction(L, &SetField);
+  const luabind::object setter(luabind::from_stack(L, -1));
+  lua_pop(L, 1);
+  luabind::call_function<void>(setter, luabind::globals(L), name, value);
 }
 
 void CScriptManager::SetGlobal(const std::string& name, luabind::detail::nil_type) {
@@ -227,6 +303,7 @@ void CScriptManager::SetGlobal(const std::string& name, luabind::detail::nil_typ
 
 void CScriptManager::ClearGlobal(const std::string& name) {
   lua_State* L = GetState();
+  if (!L) return;
   lua_pushlstring(L, name.data(), name.size());
   lua_pushnil(L);
   lua_rawset(L, LUA_GLOBALSINDEX);
@@ -234,6 +311,7 @@ void CScriptManager::ClearGlobal(const std::string& name) {
 
 void CScriptManager::Bind(const std::function<void(lua_State*)>& binder) {
   lua_State* L = GetState();
+  if (!L) return;
   const int top = lua_gettop(L);
   lua_pushvalue(L, LUA_GLOBALSINDEX);
   const int globals = lua_gettop(L);
@@ -286,7 +364,9 @@ void CScriptManager::CallFunctionLater(const std::string& name) {
   queue_.Post([this, name] { CallFunction(name); });
 }
 
-void CScriptManager::ReportError() { ReportErrorOn(L_); }
+void CScriptManager::ReportError() {
+  if (L_) ReportErrorOn(L_);
+}
 
 int CScriptManager::ScriptExit(lua_State* L) {
   const int status = luaL_optint(L, 1, EXIT_SUCCESS);

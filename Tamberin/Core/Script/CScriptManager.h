@@ -33,15 +33,28 @@ class CLuaObjectHolder;
 
 class CScriptManager {
  public:
-  // The process's host over the process-wide queue, made on first use and destroyed at exit.
-  // Making it does not flush the queue: the classes are bound by what the program posted there
-  // before its first entry into Lua (RegisterLuaBinder).
+  // The process's host over the process-wide queue, made on first use. Making it does not flush
+  // the queue: the classes are bound by what the program posted there before its first entry into
+  // Lua (RegisterLuaBinder). After CloseInstance the next use makes a new host, for which the
+  // program's binders are queued again (a new start of the program in the process: tests).
   static CScriptManager* Instance();
+  // The process's host, or null when none is open (before the first use, after CloseInstance):
+  // for what lets go of a global it published and must not open Lua again to do so.
+  static CScriptManager* Existing();
+  // Closes the process's host, part of the program's end: every finalizer runs while Lua closes,
+  // with this host still the instance, and what they make that would outlive Lua is refused or
+  // let go (see IsClosing); then the host goes. Returns the status of the first os.exit, a
+  // finalizer's too. Nothing when no host is open.
+  static std::optional<int> CloseInstance();
+  // While the process's host closes, what would outlive Lua (a new screen or level) is refused:
+  // throws std::runtime_error naming `what`, which a bound call turns into a Lua error.
+  static void RefuseWhileClosing(const std::string& what);
   // The host that owns a state (any of its threads), or null.
   static CScriptManager* FromState(lua_State* L);
 
   // A host of its own over `queue`: the process has one (Instance), tests make more.
   explicit CScriptManager(CLuaBinderQueue& queue);
+  // Closes the state: the held values are let go, then every finalizer runs.
   ~CScriptManager();
   CScriptManager(const CScriptManager&) = delete;
   CScriptManager& operator=(const CScriptManager&) = delete;
@@ -109,6 +122,9 @@ class CScriptManager {
   void SetExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
   // The status of the first os.exit; none when no script asked to end.
   std::optional<int> GetExitStatus() const { return exitStatus_; }
+  // True from the start of the close: finalizers run, values are no longer held (see
+  // CLuaObjectHolder).
+  bool IsClosing() const { return closing_; }
 
  private:
   friend class CLuaObjectHolder;
@@ -126,6 +142,8 @@ class CScriptManager {
   luabind::object Callee(const luabind::object& target, const std::string& key);
   // Pops the value on the top of the stack into the global of that name; throws as Callee does.
   void StoreGlobal(lua_State* L, const std::string& name);
+  // Lets go of the held values and closes the state; the finalizers run in it.
+  void Close();
   // Compiles the file's text, as luaL_loadfile does, with the result of lua_load.
   static int LoadFile(lua_State* L, const std::string& path);
   // Runs the compiled chunk, or reports why it did not compile or failed.
@@ -160,11 +178,10 @@ class CScriptManager {
   CLuaBinderQueue& queue_;
   CConsole* console_ = nullptr;
   std::set<CLuaObjectHolder*> holders_;
-  luabind::object calleeGetter_;
-  luabind::object fieldSetter_;
   std::function<void(int)> exitHandler_;
   std::optional<int> exitStatus_;
   bool stopping_ = false;
+  bool closing_ = false;
   // The coroutines being resumed now, innermost first; each record lives in its ResumeCoroutine.
   struct SResumed {
     lua_State* thread;

@@ -79,14 +79,14 @@ int GuardedOperator(lua_State* L) {
     if (HoldsDeletedObject(L, i)) return luaL_error(L, kObjectDeleted);
     if (luabind::detail::get_instance(L, i)) object = i;
   }
+  // Only a call through the debug library passes no object; nothing past the operands is read.
+  if (object == 0)
+    return luaL_error(L, "no object among the operands of %s", lua_tostring(L, lua_upvalueindex(kEventName)));
   // The dispatcher runs an operator the first object that defines it defines, else its fallback
   // on the first operand.
   bool dispatch = object == 1 && HasFallback(L);
   for (int i = object; i <= operands && !dispatch; ++i) dispatch = luabind::detail::get_instance(L, i) && Defines(L, i);
   if (dispatch) return lua_tocfunction(L, lua_upvalueindex(kDispatcher))(L);
-  // Only a call through the debug library passes no object.
-  if (object == 0)
-    return luaL_error(L, "no object among the operands of %s", lua_tostring(L, lua_upvalueindex(kEventName)));
   PushNoOperator(L, object);
   return lua_error(L);
 }

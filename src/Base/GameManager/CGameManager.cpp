@@ -35,8 +35,7 @@ constexpr char kProfileCorrupted[] = "profile corrupted:";
 constexpr float kDefaultVolume = 0.5f;
 
 CGameManager* g_instance = nullptr;
-// The manager was freed at the end of the process; a script's finalizer, run as Lua closes after
-// that, gets no new one.
+// The manager was freed at the end of the process; nothing gets a new one then.
 bool g_freedAtExit = false;
 
 void FreeAtExit() {
@@ -120,8 +119,7 @@ void SetAside(const std::string& path, const std::string& what, const std::strin
 CGameManager* CGameManager::GetInstance() {
   if (!g_instance) {
     if (g_freedAtExit) throw std::runtime_error(kObjectDeleted);
-    // The script host is made first, so that it is destroyed after the manager.
-    CScriptManager::Instance();
+    // A manager the program left behind (tests) goes at exit.
     static const bool freedAtExit = (std::atexit(&FreeAtExit), true);
     (void)freedAtExit;
     new CGameManager;
@@ -131,8 +129,8 @@ CGameManager* CGameManager::GetInstance() {
 
 void CGameManager::DestroyInstance() {
   if (!g_instance) return;
-  // Scripts keep no way to the freed manager.
-  CScriptManager::Instance()->ClearGlobal("GM");
+  // Scripts keep no way to the freed manager; after Lua closed there is none to clear.
+  if (CScriptManager* host = CScriptManager::Existing()) host->ClearGlobal("GM");
   delete g_instance;
   g_instance = nullptr;
 }

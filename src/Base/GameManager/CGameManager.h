@@ -5,8 +5,8 @@
 //
 // Made by the first GetInstance, which publishes it before its construction runs
 // "data/Scripts/GameInit.lua" (with the Lua global "GM" already set), so a script that asks for
-// the manager meanwhile gets this one. Freed at exit, without saving anything, before Lua closes:
-// scripts hold the manager and its records as checked handles.
+// the manager meanwhile gets this one. Freed by the program's end after Lua has closed (else at
+// exit), without saving anything; scripts hold the manager and its records as checked handles.
 //
 // Profiles live in the data folder D: the list in the profiles file (normally D/data/users.xml),
 // each player's state and preferences in D/data/<name>_state.xml, both with a checksum. A player

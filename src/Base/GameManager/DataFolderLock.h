@@ -24,8 +24,8 @@ class DataFolderLock {
   bool IsHeld() const { return fd_ >= 0; }
   // Why the lock could not be taken; empty when it was.
   const std::string& GetProblem() const { return problem_; }
-  // The holder goes before the process has written its last: the engine's and the log's closing
-  // lines, and what scripts' finalizers do as Lua closes at exit. The system lets go then.
+  // The holder goes before the process has written its last (the engine's and the log's closing
+  // lines): the lock stays until the process ends, and the system lets go then.
   void HoldUntilExit() { holdUntilExit_ = true; }
 
  private:

@@ -30,4 +30,17 @@ TEST(CLuaBinderQueue, FlushRunsEachCallableOnceInOrderAndPostsDuringItWait) {
   EXPECT_TRUE(queue.IsEmpty());
 }
 
+// A new Lua state gets every binder again, and none of what waited for the state that went.
+TEST(CLuaBinderQueue, RestartPostsTheBindersAgainAndDropsTheRest) {
+  CLuaBinderQueue queue;
+  std::vector<std::string> ran;
+  queue.PostBinder([&] { ran.push_back("bind"); });
+  queue.Post([&] { ran.push_back("call"); });
+  queue.Flush();
+  queue.Post([&] { ran.push_back("late call"); });
+  queue.Restart();
+  queue.Flush();
+  EXPECT_EQ((std::vector<std::string>{"bind", "call", "bind"}), ran);
+}
+
 }  // namespace

@@ -228,6 +228,21 @@ TEST_F(ScriptOperatorsTest, AnOperatorCalledWithoutAnObjectIsALuaError) {
   EXPECT_EQ("still running", GlobalText("after"));
 }
 
+// The same with objects left on the Lua stack just above the operands by an earlier call: the
+// guard reads the operands only and names the event.
+TEST_F(ScriptOperatorsTest, AnOperatorCalledWithoutAnObjectReadsNothingPastItsOperands) {
+  for (const char* event : {"__add", "__concat", "__lt", "__call"}) {
+    host->DoString(std::string("local function g(...) end\n"
+                               "local operator = debug.getmetatable(plain).") +
+                   event +
+                   "\n"
+                   "g(1, 2, 3, plain, plain, plain, plain)\n"
+                   "local ok, r = pcall(operator, 1, 'x')\n"
+                   "outcome = (ok and 'ok: ' or 'error: ') .. tostring(r)");
+    EXPECT_EQ(std::string("error: no object among the operands of ") + event, GlobalText("outcome")) << event;
+  }
+}
+
 // A script's own operator that calls itself, until Lua refuses a deeper C call: ".." and "=="
 // (which the host guards as it guards every operator).
 std::string OperatorChain(const char* event, const char* expression) {

@@ -17,10 +17,10 @@ TEST(InputScript, ActionsBecomeMessagesInFrameOrder) {
   std::vector<SScriptedInput> events;
   std::string error;
   ASSERT_TRUE(ParseInputScript("# a comment\n\n20 key 65 a\n10 move 512 600\n10 down 1\n22 keyup 65\n"
-                               "30 key 13\n31 key 48 49\n12 up 4\n",
+                               "30 key 13\n31 key 48 49\n12 up 4\n40 close\n",
                                &events, &error))
       << error;
-  ASSERT_EQ(7u, events.size());
+  ASSERT_EQ(8u, events.size());
   const struct {
     int frame;
     WindowMessageType type;
@@ -28,7 +28,7 @@ TEST(InputScript, ActionsBecomeMessagesInFrameOrder) {
   } expected[] = {{10, WindowMessageType::MouseMove, 0, 0, 512, 600}, {10, WindowMessageType::ButtonDown, 1, 0, 0, 0},
                   {12, WindowMessageType::ButtonUp, 4, 0, 0, 0},      {20, WindowMessageType::KeyDown, 65, 'a', 0, 0},
                   {22, WindowMessageType::KeyUp, 65, 0, 0, 0},        {30, WindowMessageType::KeyDown, 13, 0, 0, 0},
-                  {31, WindowMessageType::KeyDown, 48, 49, 0, 0}};
+                  {31, WindowMessageType::KeyDown, 48, 49, 0, 0}, {40, WindowMessageType::Close, 0, 0, 0, 0}};
   for (size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(expected[i].frame, events[i].frame) << i;
     EXPECT_EQ(expected[i].type, events[i].message.type) << i;
@@ -41,7 +41,7 @@ TEST(InputScript, ActionsBecomeMessagesInFrameOrder) {
 
 TEST(InputScript, ABadLineIsNamedAndNothingIsKept) {
   for (const char* line : {"0 move 1 2", "x move 1 2", "5 jump", "5 down 3", "5 move 1", "5 key 300",
-                           "5 key 65 abc", "5 keyup 65 66", "5.5 up 1"}) {
+                           "5 key 65 abc", "5 keyup 65 66", "5.5 up 1", "5 close 1"}) {
     std::vector<SScriptedInput> events;
     std::string error;
     EXPECT_FALSE(ParseInputScript(std::string("1 move 0 0\n") + line + "\n", &events, &error)) << line;

@@ -128,8 +128,8 @@ TEST_F(CGameManagerTest, ActionsPendingOnTheGlobalTimerAreDroppedUnrunWithTheMan
   EXPECT_FALSE(ran);
 }
 
-// A script keeps the manager, a player's record, its game state and one of its states (a finalizer
-// that runs as Lua closes at exit holds them so): once the manager is freed every use is the Lua
+// A script keeps the manager, a player's record, its game state and one of its states: once the
+// manager is freed (Lua lives on in a test's process) every use is the Lua
 // error "object was deleted", never a read of freed memory.
 TEST_F(CGameManagerTest, ScriptsReferencesToTheManagerAndItsRecordsFailOnceItIsFreed) {
   ASSERT_TRUE(manager->AddPlayer("Ann"));

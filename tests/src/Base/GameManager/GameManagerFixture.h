@@ -18,10 +18,8 @@ class GameManagerFixture : public SceneHarness {
 
   void SetUp() override {
     SceneHarness::SetUp();
-    // A manager another test left behind holds that test's profiles, and an application another
-    // test ended has ended the saving of game states.
+    // A manager another test left behind holds that test's profiles.
     Tamberin::CGameManager::DestroyInstance();
-    Tamberin::CGameState::ResumeSaving();
     if (!HasFatalFailure()) Start();
   }
   void TearDown() override {
