@@ -1,6 +1,8 @@
 // Drives the frames of a game object's animation from a time track: each key maps a time to a
-// frame, and the effector steps the animation one frame at a time so that every key's frame is
-// reached at its time. The mode says where the track starts and what happens at its ends.
+// frame, and the effector moves the animation one frame per step so that every key's frame is
+// reached at its time. The frame after the steps an update holds is computed, not stepped to, so
+// keys far apart cost no more than keys close together. The mode says where the track starts and
+// what happens at its ends.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,8 @@ class CFramesEffector : public OrrinFramework::CEffector {
   // The object's animation while the object lives; the object may have replaced it since.
   CAnimation* Animation() const;
   void SetFirstInterval(const CAnimation& animation);
+  // The steps from the animation's frame onto the current key's; infinite when none lands there.
+  double StepsToKey(const CAnimation& animation) const;
   // The key is reached: the end-of-track action, or on to the next key.
   void KeyReached();
   void MoveToNextKey();

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "engine/Drawing/FrameTimes.h"
 
-// The most frame times an advance takes off its clock one by one.
-constexpr double kCountedSteps = 1024.0;
+namespace {
 
 // Frame geometry comes from scripts: values no integer can hold count as 0 instead of being UB.
 long long TruncToInt(float value) { return std::fabs(value) < 1e18f ? static_cast<long long>(value) : 0; }
@@ -133,29 +132,5 @@ void velaAnimation::Advance(float dt) {
   // A rate of 0, below 0 or infinite has no usable frame time: the frame stays.
   if (!(secondsPerFrame_ > 0.0f && std::isfinite(secondsPerFrame_))) return;
   if (!(time_ >= secondsPerFrame_)) return;
-  // An endless clock holds no whole number of steps: it starts again.
-  if (std::isinf(time_)) {
-    time_ = 0.0f;
-    return;
-  }
-  // A clock holding a few frame times spends them one by one in single precision, as it always
-  // has, so everyday rates keep their frames to the last rounding; one holding more is divided,
-  // so no rate costs more than those few.
-  const double frameTime = secondsPerFrame_;
-  double steps = std::floor(double(time_) / frameTime);
-  if (steps <= kCountedSteps) {
-    for (steps = 0.0; time_ >= secondsPerFrame_; steps += 1.0) time_ -= secondsPerFrame_;
-  } else {
-    double left = double(time_) - steps * frameTime;
-    if (left < 0.0) {
-      steps -= 1.0;
-      left += frameTime;
-    } else if (left >= frameTime) {
-      steps += 1.0;
-      left -= frameTime;
-    }
-    // Beyond the clock's precision the leftover still stays within one frame time.
-    time_ = std::clamp(float(left), 0.0f, std::nextafter(secondsPerFrame_, 0.0f));
-  }
-  Walk(steps);
+  Walk(SpendFrameTimes(time_, secondsPerFrame_, HUGE_VAL));
 }
