@@ -65,7 +65,7 @@ TEST_F(ScriptApiTest, FixAngleLeavesTheScriptsNumberAndWrapsInCxx) {
   EXPECT_TRUE(std::isinf(infinite));
 }
 
-TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndANegativeCountIsAnError) {
+TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndACountOutOfRangeIsAnError) {
   lua_State* L = CScriptManager::Instance()->GetState();
   using Effector = OrrinFramework::CAnimationEffector;
   // The keys of each channel after the call with that count, and the call's outcome.
@@ -83,7 +83,8 @@ TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndANegativeCountIsAnError) {
     int count;
     size_t keys;
   };
-  for (const Case& c : {Case{1, 2}, Case{0, 1}, Case{10001, 10002}}) {
+  // Half a million keys: each key set finds one of its time without scanning the others.
+  for (const Case& c : {Case{1, 2}, Case{0, 1}, Case{10001, 10002}, Case{500000, 500001}}) {
     EXPECT_EQ(c.keys, keys(c.count, &outcome).size()) << c.count;
     EXPECT_EQ("ok", outcome);
   }
@@ -94,6 +95,8 @@ TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndANegativeCountIsAnError) {
   EXPECT_FLOAT_EQ(100.0f, xs.back().second) << "the end point";
   EXPECT_TRUE(keys(-1, &outcome).empty());
   EXPECT_NE(std::string::npos, outcome.find("negative")) << outcome;
+  EXPECT_TRUE(keys(std::numeric_limits<int>::max(), &outcome).empty());
+  EXPECT_NE(std::string::npos, outcome.find("above")) << outcome;
 }
 
 TEST_F(ScriptApiTest, CreateAnimationLooksTheTextureUpInLowerCaseThenAsDds) {
