@@ -43,7 +43,14 @@ void CFramesEffector::SetMode(int32_t mode) {
   if (CAnimation* animation = Animation()) animation->SetFrame(direction_ < 0 ? animation->GetFrames() - 1 : 0);
 }
 
-void CFramesEffector::SetKey(float time, int32_t frame) { keys_[time] = frame; }
+void CFramesEffector::SetKey(float time, int32_t frame) {
+  // Not a number, a time has no place among the others: the ordered keys would break.
+  if (std::isnan(time)) {
+    CGameLog::Instance().Warning("SetKey: a key time that is not a number is ignored");
+    return;
+  }
+  keys_[time] = frame;
+}
 
 bool CFramesEffector::Play() {
   if (playing_) return true;

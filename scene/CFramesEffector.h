@@ -29,7 +29,8 @@ class CFramesEffector : public OrrinFramework::CEffector {
   // Bit 1 starts the track at its last key; 4, 5, 8, 9, 12 and 13 say what its ends do (restart
   // forwards or backwards, turn one way, turn both ways); any other mode stops at the end.
   virtual void SetMode(int32_t mode);
-  // One frame per time: a key at the same time is replaced.
+  // One frame per time: a key at the same time is replaced. A time that is not a number is
+  // ignored with a warning.
   virtual void SetKey(float time, int32_t frame);
   // False without keys, a parent or an animation to drive; true and nothing more when playing
   // already, which a stop at the end of the track does not clear.

@@ -7,6 +7,7 @@
 #include <luabind/luabind.hpp>
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -133,11 +134,11 @@ TEST_F(CFramesEffectorTest, KeysAtTheLimitsOfTheFrameRangeAreComputedNotStepped)
     int frame;
     bool paused;
   } cases[] = {
+      {"backwards from 19 towards INT_MIN", 20, 1, {{1.0f, INT_MIN}}, {0.125f}, 3, false},
       {"2^31 - 2 frames in 1 s, a quarter", INT_MAX, 0, {{1.0f, INT_MAX - 1}}, {0.25f}, 1 << 29, false},
       {"2^31 - 2 frames in 1 s, whole", INT_MAX, 0, {{1.0f, INT_MAX - 1}}, {0.25f, 0.75f}, INT_MAX - 1, true},
       {"a key at INT_MAX beyond 20 frames", 20, 0, {{1.0f, INT_MAX}}, {0.125f}, (1 << 28) % 20, false},
       {"from key 5 towards INT_MIN", 20, 0, {{0.625f, 5}, {1.625f, INT_MIN}}, {0.625f, 0.125f}, 9, false},
-      {"backwards from 19 towards INT_MIN", 20, 1, {{1.0f, INT_MIN}}, {0.125f}, 3, false},
       {"INT_MIN and INT_MAX turning", 20, 12, {{1.0f, INT_MIN}, {2.0f, INT_MAX}}, {0.125f}, 4, false},
   };
   for (const auto& c : cases) {
@@ -192,10 +193,13 @@ TEST_F(CFramesEffectorTest, PlayNeedsKeysAndAnAnimatedParent) {
   back->AttachToGameObject(object);
   EXPECT_EQ(19, object->GetAnimation()->GetFrame());
   back->SetKey(0.5f, 2);
+  back->SetKey(NAN, 9);
   back->SetKey(0.5f, 17);
+  back->SetKey(NAN, 3);
   EXPECT_TRUE(back->Play());
   Frame(0);
   EXPECT_EQ((std::vector<int>{19, 18, 17, 17}), Frames(object, 4, 0.25f));
+  EXPECT_NE(std::string::npos, Log().find("SetKey: a key time that is not a number is ignored"));
 }
 
 TEST_F(CFramesEffectorTest, AnEffectorOutlivingItsObjectDrivesNothing) {
