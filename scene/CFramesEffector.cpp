@@ -1,11 +1,9 @@
 #include "scene/CFramesEffector.h"
 
 #include <cmath>
-#include <cstdlib>
-
-#include "engine/Drawing/FrameTimes.h"
 
 #include "Tamberin/Core/Log/CGameLog.h"
+#include "engine/Drawing/FrameTimes.h"
 #include "scene/CGameObjectBase.h"
 #include "scene/EntityManager.h"
 
