@@ -53,6 +53,8 @@ bool FileExists(const std::string& path) { return platform::PathExists(path); }
 
 bool IsEngineName(const std::string& name) { return name.find('\0') == std::string::npos; }
 
+const char* EngineName(const std::string& name) { return IsEngineName(name) ? name.c_str() : nullptr; }
+
 std::string ResourceDiskPath(const std::string& name) {
   if (!IsEngineName(name)) return std::string();
   VELA* vela = velaAcquireInternal();

@@ -24,6 +24,10 @@ bool ResourceFileExists(const std::string& name);
 // Whether the engine reads the name whole: it stops at a zero byte, so a name holding one would
 // stand for a shorter one. Such a name names no file and no catalogue entry.
 bool IsEngineName(const std::string& name);
+// The name as the engine and the platform read it, or null (no name: it loads and finds nothing)
+// for one holding a zero byte. A file or catalogue name a script hands over becomes a C string
+// through here.
+const char* EngineName(const std::string& name);
 // Native form, lower-cased: the key texture caches use.
 std::string ToLowerPath(const std::string& path);
 
