@@ -216,6 +216,7 @@ TEST_F(ScriptApiTest, ANameHoldingAZeroByteLoadsWhatAMissingNameLoads) {
   std::vector<uint8_t> dds = testdds::Header(3, 2, 1, 0x41, nullptr, masks);
   dds.resize(dds.size() + 3 * 2 * 4, 0x80);
   std::ofstream(folder / "a.dds", std::ios::binary).write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
+  std::ofstream(folder / "a.lua") << "ran = true function Probe() return {} end";
   CScriptManager::Instance()->DoString("local s = CGameState('" + folder / "a.xml" + "') s:AddState('k', 'v') s:Save('" +
                                        folder / "a.xml" + "')");
   ASSERT_TRUE(std::filesystem::exists(folder / "a.xml"));
@@ -243,6 +244,7 @@ TEST_F(ScriptApiTest, ANameHoldingAZeroByteLoadsWhatAMissingNameLoads) {
          return std::to_string(made->GetParticleSystem()->info.nEmission);
        }},
       {"a.dds", "result = tostring(CreateAnimationByTextureName(name):GetWidth())", lua},
+      {"a.lua", "ran = nil CreateScriptedScreen(name, 'Probe') result = tostring(ran)", lua},
       {"a.xml", "result = tostring(CGameState(name):HasState('k'))", lua},
       {"a.xml", "result = tostring(CGameState('" + folder / "b.xml" + "'):Load(name))", lua},
       {"a.xml", "local s = CGameState('" + folder / "b.xml" + "') s:AddState('j', 'v') s:Save(name) result = tostring(CGameState('" +
