@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <strings.h>
+#include <system_error>
 
 namespace platform {
 
@@ -20,6 +21,8 @@ bool InExactCaseFolder(const std::string& native) {
   return native.size() == g_exactCaseFolder.size() || g_exactCaseFolder.back() == '/' ||
          native[g_exactCaseFolder.size()] == '/';
 }
+
+bool HoldsZeroByte(std::string_view path) { return path.find('\0') != std::string_view::npos; }
 
 bool Exists(const std::string& path) {
   struct stat info{};
@@ -50,6 +53,7 @@ std::string NativePath(std::string_view path) {
 }
 
 std::string ResolvePath(std::string_view path) {
+  if (HoldsZeroByte(path)) return std::string();
   const std::string native = NativePath(path);
   if (native.empty() || Exists(native) || InExactCaseFolder(native)) return native;
 
@@ -80,6 +84,11 @@ void SetExactCaseFolder(std::string_view folder) { g_exactCaseFolder = NativePat
 
 std::vector<FolderEntry> ListFolder(std::string_view folder, std::error_code* error) {
   std::vector<FolderEntry> entries;
+  // Resolved to "", it would list the working folder.
+  if (HoldsZeroByte(folder)) {
+    if (error) *error = std::make_error_code(std::errc::invalid_argument);
+    return entries;
+  }
   std::string resolved = ResolvePath(folder);
   DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
   if (!dir) {

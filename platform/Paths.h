@@ -20,7 +20,9 @@ struct FolderEntry {
 std::string NativePath(std::string_view path);
 
 // The native path of an existing file or folder when one matches ignoring case; components that
-// match nothing stay as written, so a path for a new file keeps its resolved folder.
+// match nothing stay as written, so a path for a new file keeps its resolved folder. A path
+// holding a zero byte names nothing (the system would read it cut short, as another path): it
+// resolves to "", does not exist and cannot be listed.
 std::string ResolvePath(std::string_view path);
 
 bool PathExists(std::string_view path);

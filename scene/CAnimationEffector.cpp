@@ -27,8 +27,11 @@ void CAnimationEffector::SetKey(int channel, float time, float value) {
   Channel* found = FindChannel(channel, "SetKey");
   if (!found) return;
   std::vector<Key>& keys = found->keys;
-  keys.erase(std::remove_if(keys.begin(), keys.end(), [time](const Key& key) { return key.first == time; }),
-             keys.end());
+  if (!found->times.insert(time).second) {
+    // Keys are mostly set in time order, so the one replaced is sought from the back.
+    const auto same = std::find_if(keys.rbegin(), keys.rend(), [time](const Key& key) { return key.first == time; });
+    keys.erase(std::next(same).base());
+  }
   keys.emplace_back(time, value);
   if (time > duration_) duration_ = time;
 }
@@ -37,6 +40,7 @@ void CAnimationEffector::EraseAllKeys() {
   for (Channel& channel : channels_) {
     channel.index = -1;
     channel.keys.clear();
+    channel.times.clear();
   }
 }
 
@@ -104,6 +108,8 @@ void CAnimationEffector::PrepareKeys() {
     } else {
       keys.erase(keys.begin(), found);
     }
+    channel.times.clear();
+    for (const Key& key : keys) channel.times.insert(key.first);
   }
 }
 

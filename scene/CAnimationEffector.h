@@ -3,6 +3,7 @@
 // channel moves at most one key per update, so a frame that jumps keys catches up one per frame.
 #pragma once
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,8 @@ class CAnimationEffector : public CEffector {
     explicit Channel(void (CAnimationEffector::*setter)(float)) : apply(setter) {}
     void (CAnimationEffector::*apply)(float);
     std::vector<Key> keys;
+    // The times in keys, so that setting a key finds one of the same time without a scan.
+    std::unordered_set<float> times;
     int index = -1;
     bool smooth = true;
   };

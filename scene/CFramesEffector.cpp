@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Tamberin/Core/Log/CGameLog.h"
+#include "engine/Drawing/FrameTimes.h"
 #include "scene/CGameObjectBase.h"
 #include "scene/EntityManager.h"
 
@@ -10,7 +11,8 @@ namespace Tamberin {
 
 namespace {
 
-int32_t Sign(int32_t value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
+// Key frames span the whole int32 range: their differences are taken in 64 bits.
+int32_t Sign(int64_t value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
 
 }  // namespace
 
@@ -39,7 +41,14 @@ void CFramesEffector::SetMode(int32_t mode) {
   if (CAnimation* animation = Animation()) animation->SetFrame(direction_ < 0 ? animation->GetFrames() - 1 : 0);
 }
 
-void CFramesEffector::SetKey(float time, int32_t frame) { keys_[time] = frame; }
+void CFramesEffector::SetKey(float time, int32_t frame) {
+  // Not a number, a time has no place among the others: the ordered keys would break.
+  if (std::isnan(time)) {
+    CGameLog::Instance().Warning("SetKey: a key time that is not a number is ignored");
+    return;
+  }
+  keys_[time] = frame;
+}
 
 bool CFramesEffector::Play() {
   if (playing_) return true;
@@ -62,7 +71,7 @@ bool CFramesEffector::Play() {
 }
 
 void CFramesEffector::SetFirstInterval(const CAnimation& animation) {
-  const int32_t d = current_->second - animation.GetFrame();
+  const int64_t d = int64_t(current_->second) - animation.GetFrame();
   if (d != 0) {
     interval_ = std::fabs(current_->first / float(d));
     frameStep_ = Sign(d);
@@ -71,6 +80,15 @@ void CFramesEffector::SetFirstInterval(const CAnimation& animation) {
   frameStep_ = 0;
   interval_ = current_->first;
   if (direction_ < 0 && keys_.size() > 1) interval_ = std::prev(keys_.end())->first - std::prev(keys_.end(), 2)->first;
+}
+
+double CFramesEffector::StepsToKey(const CAnimation& animation) const {
+  const int64_t frames = animation.GetFrames(), frame = animation.GetFrame(), key = current_->second;
+  if (frameStep_ == 0) return frame == key ? 1.0 : HUGE_VAL;
+  // Stepping wraps within the frame count: a key outside it is never stepped onto.
+  if (key < 0 || key >= frames) return HUGE_VAL;
+  const int64_t ahead = (((key - frame) * frameStep_) % frames + frames) % frames;
+  return double(ahead == 0 ? frames : ahead);
 }
 
 void CFramesEffector::Update(float dt) {
@@ -85,6 +103,12 @@ void CFramesEffector::Update(float dt) {
   timer_ = timer_ == -1.0f ? 0.0f : timer_ + dt;
   // Ends when the track stops or restarts; a zero interval reaches its key once per update.
   bool zeroIntervalUsed = false;
+  // Where the track was at a key reached earlier in this update: a track that comes back there
+  // went round whole within the update, and more whole rounds change nothing.
+  Keys::iterator roundKey = keys_.end();
+  int32_t roundDirection = 0;
+  float roundTimer = 0.0f;
+  bool roundCut = false;
   while (interval_ <= timer_ && !IsPaused() && !restartPending_) {
     if (interval_ <= 0.0f) {
       if (zeroIntervalUsed) break;
@@ -94,9 +118,29 @@ void CFramesEffector::Update(float dt) {
       KeyReached();
       continue;
     }
-    timer_ -= interval_;
-    animation->SetFrame(animation->GetFrame() + frameStep_);
-    if (animation->GetFrame() == current_->second) KeyReached();
+    // The frame after as many steps as the timer holds, up to the key: computed, not stepped.
+    const double toKey = StepsToKey(*animation);
+    const double steps = SpendFrameTimes(timer_, interval_, toKey);
+    const int64_t frames = animation->GetFrames();
+    const int64_t moved = int64_t(std::fmod(steps, double(frames))) * frameStep_;
+    animation->SetFrame(int32_t((animation->GetFrame() + moved % frames + frames) % frames));
+    if (steps < toKey) break;
+    KeyReached();
+    if (roundKey == keys_.end()) {
+      roundKey = current_;
+      roundDirection = direction_;
+      roundTimer = timer_;
+    } else if (roundKey == current_ && roundDirection == direction_) {
+      const float round = roundTimer - timer_;
+      // A round the timer cannot tell from no time at all would never end: its time is dropped.
+      if (roundCut || !(round > 0.0f)) {
+        timer_ = 0.0f;
+        break;
+      }
+      timer_ = std::fmod(timer_, round);
+      roundTimer = timer_;
+      roundCut = true;
+    }
   }
 }
 
@@ -138,7 +182,7 @@ void CFramesEffector::MoveToNextKey() {
   }
   const Keys::iterator previous = current_;
   current_ = direction_ > 0 ? std::next(current_) : std::prev(current_);
-  const int32_t d = current_->second - previous->second;
+  const int64_t d = int64_t(current_->second) - previous->second;
   const float t = current_->first - previous->first;
   if (d != 0) {
     interval_ = std::fabs(t / float(d));

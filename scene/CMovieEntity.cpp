@@ -5,6 +5,7 @@
 #include "Tamberin/Core/Audio/CAudioManager.h"
 #include "Tamberin/Core/App/CEngine.h"
 #include "Tamberin/Core/Log/CGameLog.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "engine/Drawing/velaSprite.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/video/YCbCr.h"
@@ -69,7 +70,7 @@ void CMovieEntity::OpenSound(const std::string& soundFile) {
   // The one device every user of the audio layer shares.
   platform::AudioDevicePtr device = audio ? audio->GetDevice() : nullptr;
   if (!device) return;
-  platform::SampleSourcePtr source = platform::AdrOpenSampleSource(soundFile.c_str());
+  platform::SampleSourcePtr source = platform::AdrOpenSampleSource(Tamberin::EngineName(soundFile));
   if (!source) return;
   int channels = 0, rate = 0;
   source->getFormat(channels, rate);

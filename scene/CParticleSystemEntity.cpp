@@ -16,7 +16,7 @@ void CParticleSystemEntity::LoadSystem(const std::string& file, std::shared_ptr<
   // The old emitter goes before the new one reads its file.
   system_.reset();
   systemLife_.Renew();
-  system_ = std::make_unique<velaParticleSystem>(file.c_str(), std::move(sprite));
+  system_ = std::make_unique<velaParticleSystem>(Tamberin::EngineName(file), std::move(sprite));
 }
 
 void CParticleSystemEntity::SetGeneration(bool on) {

@@ -1,5 +1,6 @@
 // A sprite whose source rectangle steps through equally sized frames: from the first frame to the
-// image's right edge, then row by row from x = 0. Frames advance with elapsed time at a fixed rate.
+// image's right edge, then row by row from x = 0. Frames advance with elapsed time at a fixed rate;
+// the frame after any number of steps is computed, so an advance costs the same at any rate.
 #pragma once
 
 #include "engine/Drawing/velaSprite.h"
@@ -16,7 +17,7 @@ enum velaAnimationMode {
 
 class velaAnimation : public velaSprite {
  public:
-  // (x, y, w, h) is the first frame's rectangle.
+  // (x, y, w, h) is the first frame's rectangle. A frame count below 1 counts as 1.
   velaAnimation(velaTexture texture, int frames, float fps, float x, float y, float w, float h);
   velaAnimation(const velaAnimation&) = default;
   velaAnimation& operator=(const velaAnimation&) = default;
@@ -32,8 +33,8 @@ class velaAnimation : public velaSprite {
   int GetMode() const { return mode_; }
   void SetSpeed(float fps) { secondsPerFrame_ = 1.0f / fps; }
   float GetSpeed() const { return 1.0f / secondsPerFrame_; }
-  // The current frame is not re-applied.
-  void SetFrames(int frames) { frames_ = frames; }
+  // The current frame is not re-applied. A count below 1 counts as 1.
+  void SetFrames(int frames) { frames_ = frames < 1 ? 1 : frames; }
   int GetFrames() const { return frames_; }
   // Wraps into 0 .. frames - 1, so -1 is the last frame.
   void SetFrame(int frame);
@@ -44,6 +45,13 @@ class velaAnimation : public velaSprite {
 
  private:
   void StartFromModeEnd();
+  // What a step past the last frame (or below the first) does in the current mode.
+  enum class EndAction { kStop, kTurn, kWrap };
+  EndAction AtEnd(bool last) const;
+  // One step, the ends included.
+  void StepOnce();
+  // Takes `steps` single steps (a whole number, possibly beyond any integer) in closed form.
+  void Walk(double steps);
 
   int imageWidth_;
   bool playing_ = false;
@@ -51,6 +59,6 @@ class velaAnimation : public velaSprite {
   float time_ = -1.0f;  // -1 until the first Advance after Play
   int mode_ = ANIM_FORWARD | ANIM_NOPINGPONG | ANIM_LOOP;
   int step_ = 1;
-  int frames_;
+  int frames_;  // at least 1
   int frame_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Text/CStringTable.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "engine/Drawing/velaAnimation.h"
 #include "engine/Drawing/velaFont.h"
 #include "engine/Interface/VELA_Impl.h"
@@ -202,7 +203,7 @@ void GameApp::SetCustomCursor(const std::string& name, float delay) {
 std::shared_ptr<CCursor> GameApp::MakeCursor(const std::string& name) {
   auto cursor = std::make_shared<CCursor>();
   cursor->name = name;
-  cursor->animation = resourceCatalog_ ? resourceCatalog_->ShareAnimation(name.c_str()) : nullptr;
+  cursor->animation = resourceCatalog_ ? resourceCatalog_->ShareAnimation(EngineName(name)) : nullptr;
   if (cursor->animation) cursor->animation->Play();
   const SCursorLook look = LookUpCursor(static_cast<VELA_Impl*>(vela_)->GetWindow(), name);
   cursor->cursorHandle = look.handle;

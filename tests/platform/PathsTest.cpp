@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "TempFolder.h"
 #include "TestZip.h"
@@ -73,6 +75,22 @@ TEST(Paths, RelativePathsResolveFromTheWorkingFolder) {
   fs::current_path(tmp.Path());
   EXPECT_EQ("Assets/Logo.png", platform::ResolvePath("assets\\logo.PNG"));
   fs::current_path(previous);
+}
+
+TEST(Paths, APathHoldingAZeroByteNamesNothing) {
+  // Cut at the zero byte, each would name the folder, its file or the working folder.
+  TempFolder tmp;
+  fs::create_directories(tmp / "Data");
+  testsupport::WriteBytes(tmp / "Data/File.txt", "x");
+  const std::string folder = tmp / "Data";
+  for (const std::string& path : {folder + std::string("\0", 1), folder + std::string("/File.txt\0.bad", 14),
+                                  std::string(1, '\0'), std::string("\0Data", 5)}) {
+    EXPECT_EQ("", platform::ResolvePath(path)) << path.size();
+    EXPECT_FALSE(platform::PathExists(path)) << path.size();
+    std::error_code error;
+    EXPECT_TRUE(platform::ListFolder(path, &error).empty()) << path.size();
+    EXPECT_EQ(std::errc::invalid_argument, error) << path.size();
+  }
 }
 
 TEST(Paths, ListingIsSortedAndTellsFoldersFromFiles) {

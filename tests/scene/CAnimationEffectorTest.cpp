@@ -2,6 +2,7 @@
 // key preparation, the end of a track in each mode, and the channel bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,37 @@ TEST_F(CAnimationEffectorTest, PreparesKeys) {
   effector.Play();
   EXPECT_EQ((Keys{{0, 2}}), effector.GetKeys(CAnimationEffector::kAngle));
   EXPECT_EQ((Keys{{-2, 0.5f}, {-1, 0.25f}}), effector.GetKeys(CAnimationEffector::kOpacity));
+}
+
+TEST_F(CAnimationEffectorTest, AKeyOfTheSameTimeIsReplacedWhereverItStands) {
+  // The keys set, in order, and the channel's keys after them: a replaced key leaves its place and
+  // the new one goes last.
+  const struct {
+    const char* what;
+    Keys set, kept;
+  } cases[] = {
+      {"the last", {{0, 1}, {1, 2}, {2, 3}, {2, 4}}, {{0, 1}, {1, 2}, {2, 4}}},
+      {"the first", {{0, 1}, {1, 2}, {2, 3}, {0, 5}}, {{1, 2}, {2, 3}, {0, 5}}},
+      {"one in the middle, twice", {{0, 1}, {1, 2}, {2, 3}, {1, 6}, {1, 7}}, {{0, 1}, {2, 3}, {1, 7}}},
+      {"0 by -0", {{0, 1}, {1, 2}, {-0.0f, 8}}, {{1, 2}, {-0.0f, 8}}},
+  };
+  for (const auto& c : cases) {
+    effector.EraseAllKeys();
+    for (auto [time, value] : c.set) effector.SetKey(CAnimationEffector::kX, time, value);
+    EXPECT_EQ(c.kept, effector.GetKeys(CAnimationEffector::kX)) << c.what;
+  }
+  // Clipping at 0 turns (-1, 0) into (0, 50): a later key at 0 replaces it.
+  effector.EraseAllKeys();
+  effector.SetKey(CAnimationEffector::kX, 1, 100);
+  effector.SetKey(CAnimationEffector::kX, -1, 0);
+  effector.Play();
+  effector.SetKey(CAnimationEffector::kX, 0, 9);
+  EXPECT_EQ((Keys{{1, 100}, {0, 9}}), effector.GetKeys(CAnimationEffector::kX));
+  // Times that are not a number never equal one another: each stays.
+  effector.EraseAllKeys();
+  effector.SetKey(CAnimationEffector::kY, NAN, 1);
+  effector.SetKey(CAnimationEffector::kY, NAN, 2);
+  EXPECT_EQ(2u, effector.GetKeys(CAnimationEffector::kY).size());
 }
 
 TEST_F(CAnimationEffectorTest, LoopRestartsAtExactlyZero) {

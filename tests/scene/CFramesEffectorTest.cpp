@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
 
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -121,6 +123,53 @@ TEST_F(CFramesEffectorTest, KeysAtTimeZeroNeverHang) {
   EXPECT_FALSE(effector->IsPaused());
 }
 
+TEST_F(CFramesEffectorTest, KeysAtTheLimitsOfTheFrameRangeAreComputedNotStepped) {
+  // Times in binary fractions, so the step counts are exact: a key 2^31 frames away in one
+  // second has a step of 2^-31 s, far below what a timer near 0.1 s can subtract.
+  const struct {
+    const char* what;
+    int frames, mode;
+    std::vector<std::pair<float, int>> keys;
+    std::vector<float> updates;
+    int frame;
+    bool paused;
+  } cases[] = {
+      {"backwards from 19 towards INT_MIN", 20, 1, {{1.0f, INT_MIN}}, {0.125f}, 3, false},
+      {"2^31 - 2 frames in 1 s, a quarter", INT_MAX, 0, {{1.0f, INT_MAX - 1}}, {0.25f}, 1 << 29, false},
+      {"2^31 - 2 frames in 1 s, whole", INT_MAX, 0, {{1.0f, INT_MAX - 1}}, {0.25f, 0.75f}, INT_MAX - 1, true},
+      {"a key at INT_MAX beyond 20 frames", 20, 0, {{1.0f, INT_MAX}}, {0.125f}, (1 << 28) % 20, false},
+      {"from key 5 towards INT_MIN", 20, 0, {{0.625f, 5}, {1.625f, INT_MIN}}, {0.625f, 0.125f}, 9, false},
+      {"INT_MIN and INT_MAX turning", 20, 12, {{1.0f, INT_MIN}, {2.0f, INT_MAX}}, {0.125f}, 4, false},
+  };
+  for (const auto& c : cases) {
+    CGameObjectBase* object = Object(c.frames);
+    CFramesEffector* effector = Effector(object, c.mode, c.keys);
+    Frame(0);  // the start
+    for (float dt : c.updates) Frame(dt);
+    EXPECT_EQ(c.frame, object->GetAnimation()->GetFrame()) << c.what;
+    EXPECT_EQ(c.paused, effector->IsPaused()) << c.what;
+    object->Destroy();
+    Frame(0);
+  }
+}
+
+TEST_F(CFramesEffectorTest, ATrackShorterThanAFrameGoesRoundInOneUpdate) {
+  // Frames 0, 1, 2, 1, 0, ... every 2^-11 s: 2^11 + 1 steps later the frame is 1.
+  CGameObjectBase* object = Object(3);
+  CFramesEffector* effector = Effector(object, 12, {{0x1p-10f, 2}, {0x1p-9f, 0}});
+  Frame(0);
+  Frame(1.0f + 0x1p-11f);
+  EXPECT_EQ(1, object->GetAnimation()->GetFrame());
+  // Keys closer than the timer can tell apart: the update still ends.
+  CGameObjectBase* tiny = Object(4);
+  CFramesEffector* tinyEffector = Effector(tiny, 13, {{1e-30f, 3}, {2e-30f, 0}});
+  Frame(0.1f);
+  Frame(0.1f);
+  EXPECT_FALSE(effector->IsPaused());
+  EXPECT_FALSE(tinyEffector->IsPaused());
+  EXPECT_TRUE(tiny->GetAnimation()->GetFrame() == 0 || tiny->GetAnimation()->GetFrame() == 3);
+}
+
 TEST_F(CFramesEffectorTest, PlayNeedsKeysAndAnAnimatedParent) {
   CGameObjectBase* object = Object(20);
   object->GetAnimation()->SetFrame(4);
@@ -144,10 +193,13 @@ TEST_F(CFramesEffectorTest, PlayNeedsKeysAndAnAnimatedParent) {
   back->AttachToGameObject(object);
   EXPECT_EQ(19, object->GetAnimation()->GetFrame());
   back->SetKey(0.5f, 2);
+  back->SetKey(NAN, 9);
   back->SetKey(0.5f, 17);
+  back->SetKey(NAN, 3);
   EXPECT_TRUE(back->Play());
   Frame(0);
   EXPECT_EQ((std::vector<int>{19, 18, 17, 17}), Frames(object, 4, 0.25f));
+  EXPECT_NE(std::string::npos, Log().find("SetKey: a key time that is not a number is ignored"));
 }
 
 TEST_F(CFramesEffectorTest, AnEffectorOutlivingItsObjectDrivesNothing) {

@@ -4,6 +4,7 @@
 #include "scene/CGameObjectBase.h"
 
 #include <gtest/gtest.h>
+#include <luabind/luabind.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "../Tamberin/Core/TextureFiles.h"
 #include "PsiWriter.h"
 #include "SceneHarness.h"
+#include "Tamberin/Core/Script/CScriptManager.h"
 #include "scene/CParticleSystemEntity.h"
 
 namespace {
@@ -196,6 +198,44 @@ TEST_F(CGameObjectBaseTest, AnimationRunsOnlyWhileVisible) {
   parent->Show();
   Frame(0.1f);
   EXPECT_NE(frame, animation->GetFrame());
+}
+
+TEST_F(CGameObjectBaseTest, AScriptsFrameCountsAndRatesAtTheirLimits) {
+  // Frame counts below 1 count as 1; any rate costs one computed advance. Rates of 2^k frames a
+  // second and binary frame times keep the step counts exact.
+  const struct {
+    const char* frames;
+    const char* fps;
+    int mode;
+    float dt;
+    const char* rewound;  // frame count and frame after Rewind(true)
+    int frame;            // after the update
+  } cases[] = {
+      {"-2147483648", "10", 7, 0.25f, "1 0", 0},
+      {"0", "10", 5, 0.25f, "1 0", 0},
+      {"-1", "1e9", 6, 0.25f, "1 0", 0},
+      {"10", "2^30", 4, 0x1p-6f, "10 9", 16777216 % 10},  // about 10^9 frames a second
+      {"6", "2^60", 4, 1.0f, "6 5", 4},
+      {"5", "2^60", 6, 1.0f, "5 4", 0},
+      {"2147483647", "2^60", 4, 1.0f, "2147483647 2147483646", 1 << 29},
+  };
+  for (const auto& c : cases) {
+    auto* animation = new CAnimation(Tamberin::CResourceManager::TexturePointer(), 3, 10, 0, 0, 1, 1);
+    CGameObjectBase* object = Join(new CGameObjectBase("object", animation, 100, 100, 0, 0, 1, 1));
+    luabind::globals(Tamberin::CScriptManager::Instance()->GetState())["object"] = object;
+    RunLua(std::string("local a = object:GetAnimation()\n") + "a:SetFrames(" + c.frames + ") a:SetSpeed(" + c.fps +
+           ")\na:Rewind(true) record(a:GetFrames(), a:GetFrame())\na:SetMode(" + std::to_string(c.mode) +
+           ") a:Play()");
+    Frame(0);  // the clock starts
+    Frame(c.dt);
+    EXPECT_EQ(std::vector<std::string>{c.rewound}, Recorded()) << c.frames << " frames at " << c.fps;
+    EXPECT_EQ(c.frame, animation->GetFrame()) << c.frames << " frames at " << c.fps;
+    EXPECT_TRUE(LuaErrors().empty());
+    luabind::globals(Tamberin::CScriptManager::Instance()->GetState())["object"] = luabind::nil;
+    object->Destroy();
+    Frame(0);
+    RunLua("calls = {}");
+  }
 }
 
 TEST_F(CGameObjectBaseTest, EffectsSitOnTheParentAndFollowWhenAsked) {

@@ -10,11 +10,11 @@
 #include "Tamberin/Core/Text/CStringTable.h"
 #include "Tamberin/Core/App/EngineFrameStep.h"
 #include "Tamberin/Core/Text/GlobalTexts.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "engine/Interface/VELA_Impl.h"
 #include "engine/Drawing/velaAnimation.h"
 #include "platform/HeapBlock.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
 namespace Tamberin {
@@ -168,7 +168,8 @@ bool CApplication::CanSwitchToWindowed() {
 void CApplication::Minimize() { Window().Minimize(); }
 
 void CApplication::OpenUrlFromFile(const std::string& path) {
-  const std::string file = platform::ResolvePath(std::string(vela_->Resource_FullPath(path.c_str())));
+  const std::string file = ResourceDiskPath(path);
+  if (file.empty()) return;
   std::error_code sizeError;
   const uintmax_t size = std::filesystem::file_size(file, sizeError);
   if (sizeError) return;

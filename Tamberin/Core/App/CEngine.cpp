@@ -3,6 +3,7 @@
 #include "Tamberin/Core/Audio/CTrack.h"
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CConsole.h"
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "engine/Drawing/velaSprite.h"
 #include "platform/LinuxSystem.h"
 #include "platform/MessageBox.h"
@@ -190,7 +191,7 @@ bool CEngine::RenderCallback() {
   if (entityManager_) entityManager_->Render();
   Render();
   if (vela_->State_GetBool(velaBool_HideCursor) && vela_->Input_MouseInWindow() && customCursor_ && resourceCatalog_) {
-    if (velaSprite* cursor = resourceCatalog_->FetchSprite(cursorSpriteName_.c_str())) cursor->Draw(mouseX_, mouseY_);
+    if (velaSprite* cursor = resourceCatalog_->FetchSprite(Tamberin::EngineName(cursorSpriteName_))) cursor->Draw(mouseX_, mouseY_);
   }
   vela_->Gfx_FinishScene();
   return false;

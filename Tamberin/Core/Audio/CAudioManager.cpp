@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Tamberin/Core/Utils/PathUtils.h"
 #include "platform/audio/AudioLibrary.h"
 
 namespace Tamberin {
@@ -81,7 +82,7 @@ bool CAudioManager::Load(std::vector<std::unique_ptr<Track>>& tracks, const std:
   if (!device_) return true;
   try {
     const platform::OutputStreamPtr stream =
-        platform::AdrOpenSound(device_, platform::AdrOpenSampleSource(file.c_str()), streaming);
+        platform::AdrOpenSound(device_, platform::AdrOpenSampleSource(EngineName(file)), streaming);
     if (!stream) return false;
     auto track = std::make_unique<Track>(name, stream, this);
     track->SetVolume(volume);

@@ -7,8 +7,6 @@
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "Tamberin/Core/Utils/PathUtils.h"
-#include "engine/Interface/velaEngineRef.h"
-#include "platform/Paths.h"
 #include "platform/ThreadPriority.h"
 
 namespace Tamberin {
@@ -71,8 +69,10 @@ std::vector<std::string> CResourcePreloadManager::ParseFolder(const std::string&
 }
 
 void CResourcePreloadManager::ParseFolderInto(const std::string& folder, std::vector<std::string>& list) {
-  velaEngineRef vela;
-  const std::string disk = platform::ResolvePath(std::string(vela->Resource_FullPath(folder.c_str())));
+  // A name the disk cannot hold (a zero byte in it) lists nothing; walked on, it would stand for
+  // the program's folder at every depth.
+  const std::string disk = ResourceDiskPath(folder);
+  if (disk.empty()) return;
   std::error_code error;
   std::vector<std::filesystem::directory_entry> entries;
   for (std::filesystem::directory_iterator it(disk, error), end; !error && it != end; it.increment(error))

@@ -73,7 +73,9 @@ velaTexture TextureLoad(const std::string& path, const std::string& alphaPath) {
 
   std::string file = path;
   std::string usedExtension = extension;
-  if (!exists && (name.empty() || folder.empty() || !FindTextureFile(folder, name, &file, &usedExtension))) {
+  // A zero byte in the name would end up in the extension, and the rest be found by its stem.
+  if (!exists && (!IsEngineName(path) || name.empty() || folder.empty() ||
+                  !FindTextureFile(folder, name, &file, &usedExtension))) {
     CGameLog::Instance().Error("TextureLoad: Specified wrong texture file name \"" + path + "\" \n" +
                                "fileExists: false\n" + "fileExt:\t \"" + extension + "\"\n" + "fileName:\t \"" +
                                name + "\"\n" + "filePath:\t \"" + folder + "\"\n");

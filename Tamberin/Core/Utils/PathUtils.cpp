@@ -53,13 +53,20 @@ bool FileExists(const std::string& path) { return platform::PathExists(path); }
 
 bool IsEngineName(const std::string& name) { return name.find('\0') == std::string::npos; }
 
-bool ResourceFileExists(const std::string& name) {
-  if (!IsEngineName(name)) return false;
+const char* EngineName(const std::string& name) { return IsEngineName(name) ? name.c_str() : nullptr; }
+
+std::string ResourceDiskPath(const std::string& name) {
+  if (!IsEngineName(name)) return std::string();
   VELA* vela = velaAcquireInternal();
   // Copied at once: the engine's path buffer is shared.
   const std::string full = vela->Resource_FullPath(name.c_str());
   vela->System_Release();
-  return FileExists(full);
+  return platform::ResolvePath(full);
+}
+
+bool ResourceFileExists(const std::string& name) {
+  const std::string disk = ResourceDiskPath(name);
+  return !disk.empty() && FileExists(disk);
 }
 
 std::string ToLowerPath(const std::string& path) {

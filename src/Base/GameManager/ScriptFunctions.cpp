@@ -21,6 +21,8 @@ namespace {
 constexpr float kFullTurn = 6.2831855f;
 // Past this an angle is too large for single steps of a turn to change it.
 constexpr float kSteppedAngleLimit = 1.0e6f;
+// More spline keys than this are refused: each costs memory on two channels.
+constexpr int kMaxSplineKeys = 1 << 20;
 
 std::string Label(int line, const char* function) {
   return std::string(__FILE__) + "(" + std::to_string(line) + ") " + function + ": ";
@@ -102,6 +104,9 @@ void MakePositionKeysBySpline(OrrinFramework::CAnimationEffector* effector, cons
                               int count, float timeScale, float timeOffset) {
   if (!effector) throw std::invalid_argument("MakePositionKeysBySpline: no effector");
   if (count < 0) throw std::invalid_argument("MakePositionKeysBySpline: negative key count " + std::to_string(count));
+  if (count > kMaxSplineKeys)
+    throw std::invalid_argument("MakePositionKeysBySpline: key count " + std::to_string(count) + " above " +
+                                std::to_string(kMaxSplineKeys));
   SetBezierKeys(effector, start, control1, end, control2, unsigned(count), timeScale, timeOffset);
 }
 

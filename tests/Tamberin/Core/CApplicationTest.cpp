@@ -348,6 +348,9 @@ TEST_F(CApplicationTest, OnlyPlainWebAddressesAreOpened) {
   }
   system->opened.clear();
   app->OpenUrlFromFile("missing.txt");
+  // Cut at its zero byte the name would be the link's.
+  std::ofstream(TempPath("link.txt")) << "https://example.org";
+  app->OpenUrlFromFile(std::string("link.txt\0.none", 14));
   std::ofstream(TempPath("huge.txt")) << std::string(100000, 'h');
   app->OpenUrlFromFile("huge.txt");
   EXPECT_TRUE(system->opened.empty());

@@ -64,6 +64,26 @@ TEST_F(CResourcePreloadManagerTest, ParseFolderListsTheImagesBelowTheirLimits) {
   EXPECT_EQ(std::vector<std::string>{Tamberin::ToLowerPath(absolute + "/g.JPG")}, preloader.ParseFolder(absolute));
 }
 
+TEST_F(CResourcePreloadManagerTest, NamesHoldingAZeroByteListNothing) {
+  // Cut at the zero byte, each would name the program's folder or Tree; "\0" alone, walked
+  // on, named the program's folder at every depth and never ended.
+  File("Tree/a.png", 10);
+  File("b.png", 10);
+  CResourcePreloadManager preloader(1);
+  for (const std::string& name : {std::string(1, '\0'), std::string("\0Tree", 5), std::string("Tree\0", 5),
+                                  std::string("Tree/\0/x", 8), std::string("\0\0", 2)})
+    EXPECT_TRUE(preloader.ParseFolder(name).empty()) << name.size();
+  Tamberin::CScriptManager* host = Tamberin::CScriptManager::Instance();
+  host->DoString("listed = GResourcePreloadManager:ParseFolder('\\0'):size() .. ' ' ..\n"
+                 "         GResourcePreloadManager:ParseFolder('Tree\\0'):size() .. ' ' ..\n"
+                 "         GResourcePreloadManager:ParseFolder('Tree'):size()");
+  lua_State* L = host->GetState();
+  lua_getglobal(L, "listed");
+  const char* listed = lua_tostring(L, -1);
+  EXPECT_EQ("0 0 1", std::string(listed ? listed : "(none)"));
+  lua_pop(L, 1);
+}
+
 TEST_F(CResourcePreloadManagerTest, AGroupNamedAgainIsOnlyMadeCurrent) {
   CResourcePreloadManager preloader(1);
   EXPECT_FALSE(preloader.HasWorker()) << "one processor, no worker";

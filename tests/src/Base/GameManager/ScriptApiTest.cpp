@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,11 +21,14 @@
 #include "scene/CAnimation.h"
 #include "tests/src/Base/GameAppFixture.h"
 #include "tests/src/Level/LevelFixture.h"
+#include "Tamberin/Core/Audio/CAudioManager.h"
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
 #include "engine/Drawing/velaAnimation.h"
 #include "engine/Resources/velaResourceCatalog.h"
 #include "scene/CAnimationEffector.h"
+#include "scene/CParticleSystemEntity.h"
+#include "engine/Drawing/velaParticleSystem.h"
 #include "src/Base/GameManager/ScriptFunctions.h"
 
 namespace {
@@ -65,7 +69,7 @@ TEST_F(ScriptApiTest, FixAngleLeavesTheScriptsNumberAndWrapsInCxx) {
   EXPECT_TRUE(std::isinf(infinite));
 }
 
-TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndANegativeCountIsAnError) {
+TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndACountOutOfRangeIsAnError) {
   lua_State* L = CScriptManager::Instance()->GetState();
   using Effector = OrrinFramework::CAnimationEffector;
   // The keys of each channel after the call with that count, and the call's outcome.
@@ -83,7 +87,8 @@ TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndANegativeCountIsAnError) {
     int count;
     size_t keys;
   };
-  for (const Case& c : {Case{1, 2}, Case{0, 1}, Case{10001, 10002}}) {
+  // Half a million keys: each key set finds one of its time without scanning the others.
+  for (const Case& c : {Case{1, 2}, Case{0, 1}, Case{10001, 10002}, Case{500000, 500001}}) {
     EXPECT_EQ(c.keys, keys(c.count, &outcome).size()) << c.count;
     EXPECT_EQ("ok", outcome);
   }
@@ -94,6 +99,8 @@ TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndANegativeCountIsAnError) {
   EXPECT_FLOAT_EQ(100.0f, xs.back().second) << "the end point";
   EXPECT_TRUE(keys(-1, &outcome).empty());
   EXPECT_NE(std::string::npos, outcome.find("negative")) << outcome;
+  EXPECT_TRUE(keys(std::numeric_limits<int>::max(), &outcome).empty());
+  EXPECT_NE(std::string::npos, outcome.find("above")) << outcome;
 }
 
 TEST_F(ScriptApiTest, CreateAnimationLooksTheTextureUpInLowerCaseThenAsDds) {
@@ -194,6 +201,73 @@ TEST_F(ScriptApiTest, TheMusicLengthCountsTheStreamsOwnRate) {
   if (!app->GetAudioManager()->GetDevice()) GTEST_SKIP() << "no audio device";
   EXPECT_EQ("half", Lua("result = GetCurrentMusicTrackName()"));
   EXPECT_EQ("1.000", Lua("result = string.format('%.3f', GetCurrentMusicTrackDuration())"));
+}
+
+// Each call that takes a file name from a script, given an existing file's name followed by a
+// zero byte and more, does what it does for a missing file: cut at the zero byte, the name would
+// be the existing file's.
+TEST_F(ScriptApiTest, ANameHoldingAZeroByteLoadsWhatAMissingNameLoads) {
+  testsupport::TempFolder folder;
+  ASSERT_TRUE(testsupport::WriteAudio(folder / "a.wav", 0x010002, 1, 22050, testsupport::Sine(2205, 1, 50, 0.2f)));
+  std::string particles(velaParticleSystemInfo::kFileSize, '\0');
+  particles[4] = 7;  // particles a second
+  std::ofstream(folder / "a.psi", std::ios::binary) << particles;
+  const uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  std::vector<uint8_t> dds = testdds::Header(3, 2, 1, 0x41, nullptr, masks);
+  dds.resize(dds.size() + 3 * 2 * 4, 0x80);
+  std::ofstream(folder / "a.dds", std::ios::binary).write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
+  std::ofstream(folder / "a.lua") << "ran = true function Probe() return {} end";
+  CScriptManager::Instance()->DoString("local s = CGameState('" + folder / "a.xml" + "') s:AddState('k', 'v') s:Save('" +
+                                       folder / "a.xml" + "')");
+  ASSERT_TRUE(std::filesystem::exists(folder / "a.xml"));
+  if (!app->GetAudioManager()->GetDevice()) GTEST_SKIP() << "no audio device";
+
+  Tamberin::CAudioManager* audio = app->GetAudioManager();
+  lua_State* L = CScriptManager::Instance()->GetState();
+  struct Case {
+    const char* file;
+    std::string chunk;                  // reads the globals "name" and "key", may set "result"
+    std::function<std::string()> probe;  // what the call left, read from C++ after the chunk
+  };
+  std::string key;
+  const auto lua = [&] {
+    const luabind::object result = luabind::globals(L)["result"];
+    return luabind::type(result) == LUA_TSTRING ? luabind::object_cast<std::string>(result) : "nil";
+  };
+  const Case cases[] = {
+      {"a.wav", "LoadSound(key, name)", [&] { return std::to_string(audio->HasSound(key)); }},
+      {"a.wav", "LoadMusic(key, name)", [&] { return std::to_string(audio->HasMusic(key)); }},
+      {"a.wav", "LoadAmbientSound(key, name)", [&] { return std::to_string(audio->HasAmbientSound(key)); }},
+      {"a.psi", "made = CreateParticleSystemEntity(name, '')",
+       [&] {
+         const auto* made = luabind::object_cast<OrrinFramework::CParticleSystemEntity*>(luabind::globals(L)["made"]);
+         return std::to_string(made->GetParticleSystem()->info.nEmission);
+       }},
+      {"a.dds", "result = tostring(CreateAnimationByTextureName(name):GetWidth())", lua},
+      {"a.lua", "ran = nil CreateScriptedScreen(name, 'Probe') result = tostring(ran)", lua},
+      {"a.xml", "result = tostring(CGameState(name):HasState('k'))", lua},
+      {"a.xml", "result = tostring(CGameState('" + folder / "b.xml" + "'):Load(name))", lua},
+      {"a.xml", "local s = CGameState('" + folder / "b.xml" + "') s:AddState('j', 'v') s:Save(name) result = tostring(CGameState('" +
+                    folder / "a.xml" + "'):HasState('j'))",
+       lua},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string file = folder / c.file;
+    // The cut name first, so nothing the whole name loads is found again by it.
+    std::vector<std::string> seen;
+    for (const std::string& name : {file + std::string("\0junk", 5), folder / "missing", file}) {
+      key = "k" + std::to_string(run++);
+      lua_pushlstring(L, name.data(), name.size());
+      lua_setglobal(L, "name");
+      lua_pushstring(L, key.c_str());
+      lua_setglobal(L, "key");
+      CScriptManager::Instance()->DoString("result = nil made = nil " + c.chunk);
+      seen.push_back(c.probe());
+    }
+    EXPECT_EQ(seen[1], seen[0]) << c.chunk << ": the cut name did what the missing one does";
+    EXPECT_NE(seen[1], seen[2]) << c.chunk << ": the existing file was not loaded (" << seen[2] << ")";
+  }
 }
 
 class ScriptApiLevelTest : public testsupport::LevelFixture {};
