@@ -344,11 +344,18 @@ TEST_F(CEngineTest, TimeScaleScalesTheDeltaEveryPartReceives) {
 
 TEST_F(CEngineTest, CursorSpriteIsDrawnAtTheMouseOnlyWhenTheSystemCursorIsHidden) {
   Write("res/main.res", "Sprite Cursor { rect = 0, 0, 8, 8 }\n");
-  for (const bool systemCursor : {false, true}) {
+  struct Case {
+    bool systemCursor;
+    std::string sprite;
+  };
+  // Cut at its zero byte, the last name would be the sprite's.
+  for (const Case& c : {Case{false, "Cursor"}, Case{true, "Cursor"}, Case{false, std::string("Cursor\0junk", 11)}}) {
+    const bool systemCursor = c.systemCursor;
     Write("app.ini", systemCursor ? "[SYSTEM]\nSysCursor=1\n" : "[SYSTEM]\nSysCursor=0\n");
     std::filesystem::remove(dataFolder + "app.ini");
     auto engine = MakeEngine();
     ASSERT_TRUE(engine->Initialize());
+    engine->SetCursor(c.sprite);
     vela->State_SetInt(velaInt_FrameRate, 0);
     window->cursorX = 300;
     window->cursorY = 200;
@@ -369,7 +376,7 @@ TEST_F(CEngineTest, CursorSpriteIsDrawnAtTheMouseOnlyWhenTheSystemCursorIsHidden
       EXPECT_NEAR(300.0f, first.x, 1.0f);
       EXPECT_NEAR(200.0f, first.y, 1.0f);
     }
-    EXPECT_EQ(systemCursor ? 0u : 1u, quads) << "one frame rendered";
+    EXPECT_EQ(systemCursor || c.sprite != "Cursor" ? 0u : 1u, quads) << "one frame rendered, " << c.sprite.size();
     Finish(engine);
   }
 }

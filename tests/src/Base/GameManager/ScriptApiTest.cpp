@@ -21,6 +21,7 @@
 #include "scene/CAnimation.h"
 #include "tests/src/Base/GameAppFixture.h"
 #include "tests/src/Level/LevelFixture.h"
+#include "Tamberin/Core/App/CCursor.h"
 #include "Tamberin/Core/Audio/CAudioManager.h"
 #include "Tamberin/Core/Resources/CResourceManager.h"
 #include "Tamberin/Core/Script/CScriptManager.h"
@@ -215,17 +216,18 @@ TEST_F(ScriptApiTest, ANameHoldingAZeroByteLoadsWhatAMissingNameLoads) {
   const uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
   std::vector<uint8_t> dds = testdds::Header(3, 2, 1, 0x41, nullptr, masks);
   dds.resize(dds.size() + 3 * 2 * 4, 0x80);
-  std::ofstream(folder / "a.dds", std::ios::binary).write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
+  std::ofstream(folder / "a.dds", std::ios::binary)
+      .write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
   std::ofstream(folder / "a.lua") << "ran = true function Probe() return {} end";
-  CScriptManager::Instance()->DoString("local s = CGameState('" + folder / "a.xml" + "') s:AddState('k', 'v') s:Save('" +
-                                       folder / "a.xml" + "')");
+  const std::string state = folder / "a.xml";
+  CScriptManager::Instance()->DoString("local s = CGameState('" + state + "') s:AddState('k', 'v') s:Save('" + state + "')");
   ASSERT_TRUE(std::filesystem::exists(folder / "a.xml"));
   if (!app->GetAudioManager()->GetDevice()) GTEST_SKIP() << "no audio device";
 
   Tamberin::CAudioManager* audio = app->GetAudioManager();
   lua_State* L = CScriptManager::Instance()->GetState();
   struct Case {
-    const char* file;
+    std::string whole;                  // an existing file's or catalogue entry's name
     std::string chunk;                  // reads the globals "name" and "key", may set "result"
     std::function<std::string()> probe;  // what the call left, read from C++ after the chunk
   };
@@ -235,28 +237,30 @@ TEST_F(ScriptApiTest, ANameHoldingAZeroByteLoadsWhatAMissingNameLoads) {
     return luabind::type(result) == LUA_TSTRING ? luabind::object_cast<std::string>(result) : "nil";
   };
   const Case cases[] = {
-      {"a.wav", "LoadSound(key, name)", [&] { return std::to_string(audio->HasSound(key)); }},
-      {"a.wav", "LoadMusic(key, name)", [&] { return std::to_string(audio->HasMusic(key)); }},
-      {"a.wav", "LoadAmbientSound(key, name)", [&] { return std::to_string(audio->HasAmbientSound(key)); }},
-      {"a.psi", "made = CreateParticleSystemEntity(name, '')",
+      {folder / "a.wav", "LoadSound(key, name)", [&] { return std::to_string(audio->HasSound(key)); }},
+      {folder / "a.wav", "LoadMusic(key, name)", [&] { return std::to_string(audio->HasMusic(key)); }},
+      {folder / "a.wav", "LoadAmbientSound(key, name)", [&] { return std::to_string(audio->HasAmbientSound(key)); }},
+      {folder / "a.psi", "made = CreateParticleSystemEntity(name, '')",
        [&] {
          const auto* made = luabind::object_cast<OrrinFramework::CParticleSystemEntity*>(luabind::globals(L)["made"]);
          return std::to_string(made->GetParticleSystem()->info.nEmission);
        }},
-      {"a.dds", "result = tostring(CreateAnimationByTextureName(name):GetWidth())", lua},
-      {"a.lua", "ran = nil CreateScriptedScreen(name, 'Probe') result = tostring(ran)", lua},
-      {"a.xml", "result = tostring(CGameState(name):HasState('k'))", lua},
-      {"a.xml", "result = tostring(CGameState('" + folder / "b.xml" + "'):Load(name))", lua},
-      {"a.xml", "local s = CGameState('" + folder / "b.xml" + "') s:AddState('j', 'v') s:Save(name) result = tostring(CGameState('" +
-                    folder / "a.xml" + "'):HasState('j'))",
+      {folder / "a.dds", "result = tostring(CreateAnimationByTextureName(name):GetWidth())", lua},
+      {folder / "a.lua", "ran = nil CreateScriptedScreen(name, 'Probe') result = tostring(ran)", lua},
+      {folder / "a.xml", "result = tostring(CGameState(name):HasState('k'))", lua},
+      {folder / "a.xml", "result = tostring(CGameState('" + folder / "b.xml" + "'):Load(name))", lua},
+      {folder / "a.xml",
+       "local s = CGameState('" + folder / "b.xml" + "') s:AddState('j', 'v') s:Save(name) "
+       "result = tostring(CGameState('" + folder / "a.xml" + "'):HasState('j'))",
        lua},
+      {"CursorGlass", "GetGameApp():SetCustomCursor(name)",
+       [&] { return std::to_string(app->GetCustomCursor() && app->GetCustomCursor()->animation); }},
   };
   int run = 0;
   for (const Case& c : cases) {
-    const std::string file = folder / c.file;
     // The cut name first, so nothing the whole name loads is found again by it.
     std::vector<std::string> seen;
-    for (const std::string& name : {file + std::string("\0junk", 5), folder / "missing", file}) {
+    for (const std::string& name : {c.whole + std::string("\0junk", 5), folder / "missing", c.whole}) {
       key = "k" + std::to_string(run++);
       lua_pushlstring(L, name.data(), name.size());
       lua_setglobal(L, "name");
@@ -266,7 +270,7 @@ TEST_F(ScriptApiTest, ANameHoldingAZeroByteLoadsWhatAMissingNameLoads) {
       seen.push_back(c.probe());
     }
     EXPECT_EQ(seen[1], seen[0]) << c.chunk << ": the cut name did what the missing one does";
-    EXPECT_NE(seen[1], seen[2]) << c.chunk << ": the existing file was not loaded (" << seen[2] << ")";
+    EXPECT_NE(seen[1], seen[2]) << c.chunk << ": the existing one was not loaded (" << seen[2] << ")";
   }
 }
 
