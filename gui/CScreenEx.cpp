@@ -18,6 +18,8 @@ void Adopt(CScreenEx& screen, OrrinFramework::CEntity* entity) {
 }  // namespace
 
 CScreenEx::CScreenEx(const std::string& name) : CScreenEntity(name) {
+  // A screen made as Lua closes would outlive its scripts, with no manager left to own it.
+  CScriptManager::RefuseWhileClosing("A new screen");
   if (OrrinFramework::EntityManager* manager = GetManager()) manager->Add(this);
 }
 

@@ -465,6 +465,13 @@ TEST(GameStartupRun, FinalizersRunAsLuaClosesInTheEndWithEverythingTheyReachAliv
       {"CreatePlayersScreen",
        proxy + "local ok, e = pcall(CreatePlayersScreen)\nLog('screen ' .. tostring(ok) .. ' ' .. tostring(e)) end",
        {"Info: Lua: screen false std::runtime_error: 'CreatePlayersScreen is refused: the scripts are closing'"}, "", {}, ""},
+      {"CreateScreen and CreateScriptedScreen",
+       proxy + "local ok, e = pcall(CreateScreen)\nLog('screen ' .. tostring(ok) .. ' ' .. tostring(e))\n"
+               "ok, e = pcall(CreateScriptedScreen, 'data/Scripts/Ending.lua', 'Ending')\n"
+               "Log('scripted ' .. tostring(ok) .. ' ' .. tostring(e)) end",
+       {"Info: Lua: screen false std::runtime_error: 'A new screen is refused: the scripts are closing'",
+        "Info: Lua: scripted false std::runtime_error: 'A new screen is refused: the scripts are closing'"},
+       "", {}, ""},
       {"a timer",
        proxy + "GTimerDoString(\"Log('late timer ran')\", 0) Log('timer set')\n"
                "NotificationCenter:AddObserver('Noted', 'late', nil) Log('observer added') end",

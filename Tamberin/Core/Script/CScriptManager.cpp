@@ -82,12 +82,12 @@ void StopThread(lua_State* L) { lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1); }
 // another such object every time gets no more.
 constexpr int kMaxClosingCollections = 64;
 
+long MemoryInUse(lua_State* L) { return long(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0); }
+
 // The last finalizer as the state closes: Lua finalizes nothing that finalizers made meanwhile
 // (objects constructed there would never be freed). A full collection finalizes what of it is no
 // longer reachable, again while a round frees something (a finalized object may have kept
 // another alive) or finalizers make more.
-long MemoryInUse(lua_State* L) { return long(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0); }
-
 int FinalizeMadeWhileClosing(lua_State* L) {
   for (int round = 0; round < kMaxClosingCollections; ++round) {
     const size_t made = MadeWhileClosing().size();
