@@ -37,6 +37,7 @@ void PushCallIfPresent(lua_State* L) { PushChunk(L, kCallIfPresent); }
 
 bool RunGuarded(lua_State* L, int count, int results) {
   const int handler = lua_gettop(L) - count;
+  CScriptManager::RunAsScript(L, handler);
   lua_pushcfunction(L, &ScriptErrorCallback);
   lua_insert(L, handler);
   const bool done = lua_pcall(L, count, results, handler) == 0;
@@ -53,15 +54,19 @@ void PushMemberCall(lua_State* L, const luabind::object& target, const std::stri
   lua_pushlstring(L, key.data(), key.size());
 }
 
-void RunUnguarded(lua_State* L, int top, int count) {
-  if (lua_pcall(L, count, 0, 0) == 0) {
-    lua_settop(L, top);
-    return;
-  }
-  // The message stays on the top for luabind to raise in the calling script.
-  if (CScriptCallerScope::Active()) throw luabind::error(L);
+luabind::object RunUnguarded(lua_State* L, int count) {
+  CScriptManager::RunAsScript(L, -(count + 1));
+  if (lua_pcall(L, count, 0, 0) == 0) return luabind::object();
+  if (CScriptCallerScope::Active()) return luabind::object(luabind::from_stack(L, -1));
   CScriptManager::Instance()->ReportError();
-  lua_settop(L, top);
+  return luabind::object();
+}
+
+void FailBackToCaller(const luabind::object& failure) {
+  // luabind raises the value on the top in the script that called the bound operation.
+  lua_State* L = CScriptManager::Instance()->GetState();
+  failure.push(L);
+  throw luabind::error(L);
 }
 
 }  // namespace detail

@@ -32,14 +32,17 @@ bool IsNil(const luabind::object& object);
 namespace detail {
 // Pushes the function that calls t[k] (its further arguments) when that is not nil.
 void PushCallIfPresent(lua_State* L);
-// Runs the function on the stack below its `count` arguments with the host's error handler,
-// keeping `results` results; a failure is reported. True when the call went through.
+// Runs the function on the stack below its `count` arguments as a script with the host's error
+// handler, keeping `results` results; a failure is reported. True when the call went through.
 bool RunGuarded(lua_State* L, int count, int results);
 // Pushes the member-call helper, the target and the key.
 void PushMemberCall(lua_State* L, const luabind::object& target, const std::string& key);
-// Runs the function on the stack below its `count` arguments without an error handler; a failure
-// goes back to the calling script, or is reported when none called.
-void RunUnguarded(lua_State* L, int top, int count);
+// Runs the function on the stack below its `count` arguments as a script without an error
+// handler. A failure is the error value when it goes back to the calling script (see
+// FailBackToCaller), or is reported when none called; invalid when the call went through.
+luabind::object RunUnguarded(lua_State* L, int count);
+// Raises the error value in the calling script, once the program's entry into Lua is over.
+[[noreturn]] void FailBackToCaller(const luabind::object& failure);
 
 template <class... Args>
 void PushArguments([[maybe_unused]] lua_State* L, const Args&... arguments) {
@@ -51,10 +54,9 @@ void PushArguments([[maybe_unused]] lua_State* L, const Args&... arguments) {
 template <bool kSelf, class... Args>
 luabind::object CallIfPresent(const luabind::object& target, const std::string& key, int results,
                               const Args&... arguments) {
-  lua_State* L = CScriptManager::Instance()->GetState();
-  const int top = lua_gettop(L);
   luabind::object result;
-  try {
+  CScriptManager::Instance()->Protected([&](lua_State* L) {
+    const int top = lua_gettop(L);
     PushCallIfPresent(L);
     target.push(L);
     lua_pushlstring(L, key.data(), key.size());
@@ -62,10 +64,7 @@ luabind::object CallIfPresent(const luabind::object& target, const std::string& 
     PushArguments(L, arguments...);
     if (RunGuarded(L, 2 + int(kSelf) + int(sizeof...(Args)), results) && results > 0)
       result = luabind::object(luabind::from_stack(L, top + 1));
-  } catch (const luabind::error&) {
-  } catch (const luabind::cast_failed&) {
-  }
-  lua_settop(L, top);
+  });
   return result;
 }
 }  // namespace detail
@@ -117,11 +116,13 @@ template <class... Args>
 void CallMemberUnguarded(bool skipNil, const luabind::object& target, const std::string& key,
                          const Args&... arguments) {
   if (skipNil && IsNil(target)) return;
-  lua_State* L = CScriptManager::Instance()->GetState();
-  const int top = lua_gettop(L);
-  detail::PushMemberCall(L, target, key);
-  detail::PushArguments(L, arguments...);
-  detail::RunUnguarded(L, top, 2 + int(sizeof...(Args)));
+  luabind::object failure;
+  CScriptManager::Instance()->Protected([&](lua_State* L) {
+    detail::PushMemberCall(L, target, key);
+    detail::PushArguments(L, arguments...);
+    failure = detail::RunUnguarded(L, 2 + int(sizeof...(Args)));
+  });
+  if (failure.is_valid()) detail::FailBackToCaller(failure);
 }
 
 }  // namespace Tamberin

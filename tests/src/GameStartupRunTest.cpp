@@ -427,24 +427,53 @@ bool SanitizerReported(const std::string& errors) {
   return errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos;
 }
 
-// Finalizers run as Lua closes in the program's end, with Ann the current player at "p1": the log,
-// the game manager, the player records, the engine and game states all work there, what would
-// outlive Lua (a new level or screen) is refused with a Lua error, and a timer set there never
-// runs. Each case is a run of its own; none leaves a sanitizer report.
+// A finalizer case: a run of its own, with Ann the current player at "p1", that ends by APP:Exit().
+struct FinalizerCase {
+  const char* what;
+  // Run at start-up; KEEP is finalized as Lua closes. OWN and OWN2 name files in the data folder.
+  std::string script;
+  std::vector<std::string> logged;
+  std::string notLogged;
+  // A file of the data folder and text it holds afterwards.
+  std::vector<std::pair<std::string, std::string>> files;
+  // The current player's progress at the next start; empty: not looked at.
+  std::string progress;
+  // How many entries of the log are errors.
+  int errors = 0;
+};
+
+const std::string kProxy = "KEEP = newproxy(true)\ngetmetatable(KEEP).__gc = function()\n";
+
+// Each case ends with status 0 and leaves no sanitizer report, leaks included.
+void RunFinalizerCases(const std::vector<FinalizerCase>& cases) {
+  for (const FinalizerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnStartupScript content;
+    GameRun run;
+    StartThen(content, kAnnAtP1 + "  OWN = '" + run.DataFolder() + "own.xml'\n  OWN2 = '" + run.DataFolder() +
+                           "own2.xml'\n" + c.script + "\nAPP:Exit()");
+    EXPECT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput() << run.LogText();
+    EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
+    const std::vector<std::string> entries = run.LastRunEntries();
+    for (const std::string& line : c.logged) EXPECT_EQ(1, Count(entries, line, "")) << line << "\n" << run.LogText();
+    if (!c.notLogged.empty()) {
+      EXPECT_EQ(0, Count(entries, c.notLogged, "")) << run.LogText();
+    }
+    EXPECT_EQ(c.errors, Count(entries, "Error: ", "")) << run.LogText();
+    for (const auto& [file, text] : c.files)
+      EXPECT_NE(std::string::npos, run.ReadData(file).find(text)) << file << ": " << run.ReadData(file);
+    if (!c.progress.empty()) {
+      EXPECT_EQ(c.progress, ProgressAtTheNextStart(run, content));
+    }
+  }
+}
+
+// Finalizers run as Lua closes in the program's end: the log, the game manager, the player
+// records, the engine and game states all work there, what would outlive Lua (a new level or
+// screen) is refused with a Lua error, and a timer set there never runs.
 TEST(GameStartupRun, FinalizersRunAsLuaClosesInTheEndWithEverythingTheyReachAlive) {
-  struct Case {
-    const char* what;
-    // Run at start-up; KEEP is finalized as Lua closes. OWN and OWN2 name files in the data folder.
-    std::string script;
-    std::vector<std::string> logged;
-    std::string notLogged;
-    // A file of the data folder and text it holds afterwards.
-    std::vector<std::pair<std::string, std::string>> files;
-    // The current player's progress at the next start; empty: not looked at.
-    std::string progress;
-  };
-  const std::string proxy = "KEEP = newproxy(true)\ngetmetatable(KEEP).__gc = function()\n";
-  const Case cases[] = {
+  const std::string& proxy = kProxy;
+  RunFinalizerCases({
       {"Log in __gc", proxy + "Log('gc says goodbye') end", {"Info: Lua: gc says goodbye"}, "", {}, ""},
       {"Log in a class's __finalize",
        "class 'Keeper'\nfunction Keeper:__init() end\nfunction Keeper:__finalize() Log('keeper finalized') end\n"
@@ -481,26 +510,97 @@ TEST(GameStartupRun, FinalizersRunAsLuaClosesInTheEndWithEverythingTheyReachAliv
        {"Info: Lua: record Ann"}, "", {}, ""},
       {"APP", proxy + "APP:SetCustomCursor('CursorActive') Log('app ' .. type(APP:IsFullScreen())) end",
        {"Info: Lua: app boolean"}, "", {}, ""},
+  });
+}
+
+// What finalizers make, collect or allocate as Lua closes, and handles they read that were taken
+// after their own object: every bound call and constructor in a finalizer works on live bindings
+// (or is refused with a Lua error), the close ends, and the progress Ann had at the exit is kept.
+TEST(GameStartupRun, FinalizersThatMakeCollectOrAllocateAtTheEndReachOnlyLiveBindings) {
+  const std::string atP2 = "GM:GetCurrPlayer().gameState:SetState('progress', 'p2')\n";
+  RunFinalizerCases({
+      {"bound and script classes made by the finalizer of an object made at the end",
+       atP2 + "class 'Late'\nfunction Late:__init() end\nfunction Late:__finalize()\n"
+              "  local v = Vector(1, 2) local a = AnimEntity() local s = CGameState(OWN) local l = Late()\n"
+              "  Log('late finalized ' .. v.x) end\n" +
+           kProxy + "local l = Late() Log('made late') end",
+       {"Info: Lua: made late"}, "", {}, "p2"},
+      {"a class whose finalizer makes another of it every time",
+       atP2 + "class 'Chain'\nfunction Chain:__init() end\nfunction Chain:__finalize() local n = Chain() end\n"
+              "KEEP = Chain()",
+       {}, "", {}, "p2"},
+      {"a collection in a finalizer, then bound calls",
+       atP2 + kProxy + "collectgarbage('collect') Log('after collect') Log('vector ' .. Vector(1, 2).x) end",
+       {"Info: Lua: after collect", "Info: Lua: vector 1"}, "", {}, "p2"},
+      {"an allocation that steps the collector in a finalizer, then bound calls",
+       atP2 + kProxy + "local t = {} for i = 1, 200 do t[i] = string.rep('x', 65536) .. i end\n"
+                       "Log('after alloc') Log('vector ' .. Vector(1, 2).x) end",
+       {"Info: Lua: after alloc", "Info: Lua: vector 1"}, "", {}, "p2"},
+      {"handles taken after the finalizer's object",
+       kProxy + "Log('profiles ' .. GM:GetProfilesCount()) ANN.gameState:SetState('progress', 'fin') end\n"
+                "ANN = GM:GetCurrPlayer()",
+       {"Info: Lua: profiles 1"}, "", {}, "fin"},
+      {"what a finalizer makes and keeps",
+       atP2 + kProxy + "KEPT = AnimEntity() KEPT2 = CGameState(OWN2) KEPT3 = Vector(1, 2) Log('kept') end",
+       {"Info: Lua: kept"}, "", {}, "p2"},
+      {"a class defined in a finalizer",
+       kProxy + "local ok, e = pcall(class, 'Latest') Log('class ' .. tostring(ok) .. ' ' .. tostring(e)) end",
+       {"Info: Lua: class false class is refused: the scripts are closing"}, "", {}, ""},
+      {"a failing finalizer, and another after it",
+       "SECOND = newproxy(true)\ngetmetatable(SECOND).__gc = function() Log('second ran') end\n" + kProxy +
+           "error('boom') end",
+       {"Info: Lua: second ran"}, "", {}, "", 1},
+  });
+}
+
+// A finalizer that fails, raised where the collector steps next: Prime leaves the collector one
+// allocation away from it. Whichever entry of the program into Lua comes next, the program's own
+// pushes of a name and arguments never step it: the error is reported as a script's, play goes on,
+// and a post finishes its own work (the note it kept names nothing once the post is over). Settle
+// runs every finalizer still due, however many fail.
+TEST(GameStartupRun, AFinalizersErrorWhereTheCollectorStepsIsReportedAndPlayGoesOn) {
+  const std::string prime =
+      "function Prime()\n"
+      "  for i = 1, 3 do getmetatable(newproxy(true)).__gc = function() error('finalizer fails') end end\n"
+      "  while pcall(collectgarbage, 'step', 0) do end\n"
+      "end\n"
+      "function Settle() while not pcall(collectgarbage, 'collect') do end end\n";
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"a screen timer calls a script function by name",
+       "function Armed() Timer('Next', 0.1, nil) Prime() end\n"
+       "function Next() Timer('PlayedOn', 0.1, nil) local t = {} end\n"
+       "function PlayedOn() Log('played on') end\n"
+       "Timer('Armed', 0.1, nil)",
+       {"Info: Lua: played on"}},
+      {"a post calls its second observer",
+       "function First(note) Prime() end\n"
+       "function Second(note) KEPT = note end\n"
+       "NotificationCenter:AddObserver('First', 'Ping', nil)\n"
+       "NotificationCenter:AddObserver('Second', 'Ping', nil)\n"
+       "SLIDER = CreateSlider()\n"
+       "local ok = pcall(NotificationCenter.PostNotification, NotificationCenter, 'Ping', SLIDER)\n"
+       "Settle()\n"
+       "Log('posted ' .. tostring(ok) .. ', the note names ' .. tostring(KEPT and KEPT:GetObject()))",
+       {"Info: Lua: posted true, the note names nil"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OwnStartupScript content;
+    StartThen(content, prime + c.script);
     GameRun run;
-    StartThen(content, kAnnAtP1 + "  OWN = '" + run.DataFolder() + "own.xml'\n  OWN2 = '" + run.DataFolder() +
-                           "own2.xml'\n" + c.script + "\nAPP:Exit()");
-    EXPECT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput() << run.LogText();
+    GameRunOptions options = content.Options(200);
+    options.input = "40 close\n";
+    EXPECT_EQ(0, run.Run(options)) << run.ErrorOutput();
     EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
     const std::vector<std::string> entries = run.LastRunEntries();
     for (const std::string& line : c.logged) EXPECT_EQ(1, Count(entries, line, "")) << line << "\n" << run.LogText();
-    if (!c.notLogged.empty()) {
-      EXPECT_EQ(0, Count(entries, c.notLogged, "")) << run.LogText();
-    }
-    EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
-    for (const auto& [file, text] : c.files)
-      EXPECT_NE(std::string::npos, run.ReadData(file).find(text)) << file << ": " << run.ReadData(file);
-    if (!c.progress.empty()) {
-      EXPECT_EQ(c.progress, ProgressAtTheNextStart(run, content));
-    }
+    const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
+    EXPECT_LE(1, Count(errors, "", "finalizer fails")) << run.LogText();
   }
 }
 

@@ -12,7 +12,6 @@
 #include <luabind/detail/make_instance.hpp>
 #include <luabind/detail/policy.hpp>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -61,11 +60,6 @@ T* get_pointer(const CCheckedHandle<T>& handle) {
   return handle.Get();
 }
 
-// What a finalizer constructs while the process's script host closes Lua may never collect: the
-// host frees such an object once Lua has closed (CScriptManager::CloseInstance) through `free`,
-// unless it was collected. Does nothing at any other time.
-void FreeOnceScriptsClose(std::function<void()> free);
-
 // The holder of an object made by a script's constructor. The script owns the object until a C++
 // owner adopts it by clearing the lifeline's script-owned mark (the entity manager does so in
 // Add); from then on this is a checked handle and collecting it leaves the object alone.
@@ -75,7 +69,6 @@ class CScriptOwned {
   explicit CScriptOwned(T* object) : handle_(object) {
     if (!object) return;
     object->GetLifeline().SetScriptOwned(true);
-    FreeOnceScriptsClose([handle = handle_] { FreeIfScriptOwned(handle); });
   }
   CScriptOwned(CScriptOwned&& other) noexcept : handle_(other.handle_), owner_(other.owner_) { other.owner_ = false; }
   CScriptOwned(const CScriptOwned&) = delete;

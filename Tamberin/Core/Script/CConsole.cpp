@@ -88,11 +88,12 @@ bool ReadPosition(std::istream& stream, int64_t* position) {
 
 // Raw: a guard on the globals table must not fail the question.
 bool GlobalIsFunction(CScriptManager& host, const char* name) {
-  lua_State* L = host.GetState();
-  lua_pushstring(L, name);
-  lua_rawget(L, LUA_GLOBALSINDEX);
-  const bool function = lua_isfunction(L, -1);
-  lua_pop(L, 1);
+  bool function = false;
+  host.Protected([&](lua_State* L) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    function = lua_isfunction(L, -1);
+  });
   return function;
 }
 

@@ -13,6 +13,7 @@ CLuaObjectHolder::CLuaObjectHolder(const luabind::object& object) {
   // The reference is made through the main thread: a reference keeps the thread it was made on
   // to let go through, and the thread of a coroutine that made the call may be collected first.
   // The registry is shared by every thread, so the value is pushed straight on the main one.
+  const CScriptManager::CCollectorHold hold(host_);
   object.push(host_->L_);
   object_ = luabind::object(luabind::from_stack(host_->L_, -1));
   lua_pop(host_->L_, 1);

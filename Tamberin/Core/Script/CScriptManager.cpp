@@ -1,6 +1,7 @@
 #include "Tamberin/Core/Script/CScriptManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -15,6 +16,7 @@ extern "C" {
 #include "Tamberin/Core/Log/CGameLog.h"
 #include "Tamberin/Core/Script/CLuaObjectHolder.h"
 #include "Tamberin/Core/Script/InstanceOperators.h"
+#include "Tamberin/Core/Script/LuaStateClose.h"
 #include "Tamberin/Core/Log/LogText.h"
 #include "Tamberin/Core/Log/LuaErrorMarkup.h"
 #include "platform/Paths.h"
@@ -32,12 +34,6 @@ const char kExitSignal = 0;
 // The process's host; null before the first use and after it closed.
 CScriptManager* g_process = nullptr;
 
-// What scripts constructed while the process's host closed (see CScriptOwned).
-std::vector<std::function<void()>>& MadeWhileClosing() {
-  static std::vector<std::function<void()>> frees;
-  return frees;
-}
-
 // What the console and the log keep of an error message, and of its traceback.
 constexpr size_t kMaxMessageBytes = kMaxLogMessageBytes;
 constexpr size_t kMaxTracebackBytes = 4 * kMaxMessageBytes;
@@ -50,9 +46,13 @@ int GetCallee(lua_State* L) {
   lua_settop(L, 2);
   lua_pushvalue(L, 2);
   lua_gettable(L, 1);
-  if (lua_isfunction(L, 3)) return 1;
-  if (luaL_getmetafield(L, 3, "__call")) {
+  bool callable = lua_isfunction(L, 3);
+  if (!callable && luaL_getmetafield(L, 3, "__call")) {
     lua_pop(L, 1);
+    callable = true;
+  }
+  if (callable) {
+    CScriptManager::RunAsScript(L, 3);
     return 1;
   }
   const char* kind = lua_rawequal(L, 1, LUA_GLOBALSINDEX) ? "global" : "field";
@@ -77,26 +77,6 @@ void StopHook(lua_State* L, lua_Debug*) {
 }
 
 void StopThread(lua_State* L) { lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1); }
-
-// Rounds of collection for what finalizers make as the state closes; a finalizer that makes
-// another such object every time gets no more.
-constexpr int kMaxClosingCollections = 64;
-
-long MemoryInUse(lua_State* L) { return long(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0); }
-
-// The last finalizer as the state closes: Lua finalizes nothing that finalizers made meanwhile
-// (objects constructed there would never be freed). A full collection finalizes what of it is no
-// longer reachable, again while a round frees something (a finalized object may have kept
-// another alive) or finalizers make more.
-int FinalizeMadeWhileClosing(lua_State* L) {
-  for (int round = 0; round < kMaxClosingCollections; ++round) {
-    const size_t made = MadeWhileClosing().size();
-    const long inUse = MemoryInUse(L);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    if (MemoryInUse(L) >= inUse && MadeWhileClosing().size() == made) break;
-  }
-  return 0;
-}
 
 // The coroutine library's states, as it names them.
 enum ECoroutineStatus { kRunning, kSuspended, kNormal, kDead };
@@ -149,13 +129,6 @@ CScriptManager* CScriptManager::Existing() { return g_process; }
 std::optional<int> CScriptManager::CloseInstance() {
   if (!g_process) return std::nullopt;
   g_process->Close();
-  // What finalizers made and left reachable (a global) Lua never finalized; freed now, with the
-  // host still the instance, closed: whatever their destructors ask of it is refused.
-  for (std::vector<std::function<void()>> frees; !MadeWhileClosing().empty();) {
-    frees.swap(MadeWhileClosing());
-    for (const std::function<void()>& free : frees) free();
-    frees.clear();
-  }
   const std::optional<int> status = g_process->exitStatus_;
   delete g_process;
   g_process = nullptr;
@@ -168,10 +141,6 @@ void CScriptManager::RefuseWhileClosing(const std::string& what) {
   if (g_process && g_process->closing_) throw std::runtime_error(what + " is refused: the scripts are closing");
 }
 
-void FreeOnceScriptsClose(std::function<void()> free) {
-  if (g_process && g_process->IsClosing()) MadeWhileClosing().push_back(std::move(free));
-}
-
 CScriptManager* CScriptManager::FromState(lua_State* L) {
   lua_pushlightuserdata(L, const_cast<char*>(&kHostKey));
   lua_rawget(L, LUA_REGISTRYINDEX);
@@ -181,16 +150,9 @@ CScriptManager* CScriptManager::FromState(lua_State* L) {
 }
 
 CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), queue_(queue) {
-  // The first finalized object of the state, kept in the registry: Lua finalizes in reverse order
-  // of creation, so it is finalized last as the state closes.
-  lua_newuserdata(L_, 1);
-  lua_newtable(L_);
-  lua_pushcfunction(L_, &FinalizeMadeWhileClosing);
-  lua_setfield(L_, -2, "__gc");
-  lua_setmetatable(L_, -2);
-  luaL_ref(L_, LUA_REGISTRYINDEX);
   luaL_openlibs(L_);
   luabind::open(L_);
+  PrepareLuaStateClose(L_);
   GuardInstanceOperators(L_);
   luabind::set_pcall_callback(&ScriptErrorCallback);
   lua_pushlightuserdata(L_, const_cast<char*>(&kHostKey));
@@ -203,6 +165,7 @@ CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), qu
   SetLibraryFunction(L_, "coroutine", "resume", &CScriptManager::Resume);
   SetLibraryFunction(L_, "coroutine", "wrap", &CScriptManager::Wrap);
   SetLibraryFunction(L_, "_G", "xpcall", &CScriptManager::XpcallUnlessStopping);
+  SetLibraryFunction(L_, "_G", "collectgarbage", &CScriptManager::CollectGarbage);
   lua_getglobal(L_, "class");
   lua_pushcclosure(L_, &CScriptManager::DefineClass, 1);
   lua_setglobal(L_, "class");
@@ -217,29 +180,119 @@ void CScriptManager::Close() {
   // finalizer hands over to be kept is not held (see CLuaObjectHolder).
   for (CLuaObjectHolder* holder : holders_) holder->Forget();
   holders_.clear();
-  lua_close(L_);
+  const SLuaCloseHooks hooks{[this](lua_State* L) { ReportErrorOn(L); }, [this] { scriptsOver_ = true; }};
+  CloseLuaState(L_, hooks);
   L_ = nullptr;
 }
 
 lua_State* CScriptManager::GetState() {
-  if (!L_) return nullptr;
+  if (!L_ || scriptsOver_) return nullptr;
   if (stopping_) EndStopOutsideScripts();
   Guarded([this] { queue_.Flush(); });
   return L_;
 }
 
-bool CScriptManager::Guarded(const std::function<void()>& work) {
-  if (!L_) return false;
-  const int top = lua_gettop(L_);
+namespace {
+
+struct SEntry {
+  const std::function<void()>* work = nullptr;
   bool done = false;
+  std::exception_ptr failure;
+};
+
+// The protected call of an entry. No exception crosses Lua's frames: luabind's end the work, any
+// other is carried over them.
+int RunEntry(lua_State* L) {
+  auto* entry = static_cast<SEntry*>(lua_touserdata(L, 1));
+  lua_pop(L, 1);
   try {
-    work();
-    done = true;
+    (*entry->work)();
+    entry->done = true;
   } catch (const luabind::error&) {
   } catch (const luabind::cast_failed&) {
+  } catch (...) {
+    entry->failure = std::current_exception();
   }
-  lua_settop(L_, top);
-  return done;
+  return 0;
+}
+
+}  // namespace
+
+bool CScriptManager::Guarded(const std::function<void()>& work) {
+  if (!L_ || scriptsOver_) return false;
+  const CCollectorHold hold(this);
+  SEntry entry;
+  entry.work = &work;
+  if (lua_cpcall(L_, &RunEntry, &entry) != 0) {
+    ReportErrorOn(L_);
+    lua_pop(L_, 1);
+  }
+  if (entry.failure) std::rethrow_exception(entry.failure);
+  return entry.done;
+}
+
+bool CScriptManager::HoldCollector() {
+  if (collectorHeld_) return false;
+  collectorHeld_ = true;
+  lua_gc(L_, LUA_GCSTOP, 0);
+  return true;
+}
+
+void CScriptManager::LetCollectorRun() {
+  collectorHeld_ = false;
+  if (!collectorStoppedByScript_) lua_gc(L_, LUA_GCRESTART, 0);
+}
+
+CScriptManager::CCollectorHold::CCollectorHold(CScriptManager* host)
+    : host_(host), took_(host && host->L_ && host->HoldCollector()) {}
+
+CScriptManager::CCollectorHold::~CCollectorHold() {
+  if (took_ && host_->L_) host_->LetCollectorRun();
+}
+
+void CScriptManager::RunAsScript(lua_State* L, int index) {
+  if (index < 0 && index > LUA_REGISTRYINDEX) index += lua_gettop(L) + 1;
+  lua_pushvalue(L, index);
+  lua_pushcclosure(L, &CScriptManager::CallAsScript, 1);
+  lua_replace(L, index);
+}
+
+int CScriptManager::CallAsScript(lua_State* L) {
+  CScriptManager* host = FromState(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  const bool held = host && host->collectorHeld_;
+  if (held) host->LetCollectorRun();
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  // An error skips this: the error handler holds the collector again (ScriptErrorCallback).
+  if (held) host->HoldCollector();
+  return lua_gettop(L);
+}
+
+int CScriptManager::CollectGarbage(lua_State* L) {
+  static const char* const kOptions[] = {"stop", "restart", "collect", "count", "step", "setpause", "setstepmul", nullptr};
+  static const int kWhat[] = {LUA_GCSTOP,  LUA_GCRESTART, LUA_GCCOLLECT,   LUA_GCCOUNT,
+                              LUA_GCSTEP,  LUA_GCSETPAUSE, LUA_GCSETSTEPMUL};
+  const int what = kWhat[luaL_checkoption(L, 1, "collect", kOptions)];
+  const int data = luaL_optint(L, 2, 0);
+  CScriptManager* host = FromState(L);
+  if (host && (what == LUA_GCSTOP || what == LUA_GCRESTART)) host->collectorStoppedByScript_ = what == LUA_GCSTOP;
+  const bool stopped = host && (host->collectorHeld_ || host->collectorStoppedByScript_);
+  // A restart while the program holds the collector comes when it lets go.
+  const int result = what == LUA_GCRESTART && stopped ? 0 : lua_gc(L, what, data);
+  // A collection or a step leaves the collector running: a stopped one stays stopped.
+  if (stopped && (what == LUA_GCCOLLECT || what == LUA_GCSTEP)) lua_gc(L, LUA_GCSTOP, 0);
+  switch (what) {
+    case LUA_GCCOUNT:
+      lua_pushnumber(L, result + lua_Number(lua_gc(L, LUA_GCCOUNTB, 0)) / 1024);
+      return 1;
+    case LUA_GCSTEP:
+      lua_pushboolean(L, result);
+      return 1;
+    default:
+      lua_pushnumber(L, result);
+      return 1;
+  }
 }
 
 void CScriptManager::DoString(const std::string& text) {
@@ -268,6 +321,7 @@ int CScriptManager::LoadFile(lua_State* L, const std::string& path) {
 }
 
 void CScriptManager::RunLoadedChunk(lua_State* L, int loadStatus) {
+  if (loadStatus == 0) RunAsScript(L, -1);
   if (loadStatus == 0 && lua_pcall(L, 0, LUA_MULTRET, 0) == 0) return;
   ReportErrorOn(L);
 }
@@ -302,11 +356,11 @@ void CScriptManager::SetGlobal(const std::string& name, luabind::detail::nil_typ
 }
 
 void CScriptManager::ClearGlobal(const std::string& name) {
-  lua_State* L = GetState();
-  if (!L) return;
-  lua_pushlstring(L, name.data(), name.size());
-  lua_pushnil(L);
-  lua_rawset(L, LUA_GLOBALSINDEX);
+  Protected([&](lua_State* L) {
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushnil(L);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+  });
 }
 
 void CScriptManager::Bind(const std::function<void(lua_State*)>& binder) {
@@ -451,6 +505,8 @@ int CScriptManager::ResumeWrapped(lua_State* L) {
 
 int CScriptManager::DefineClass(lua_State* L) {
   const CScriptManager* host = FromState(L);
+  // A class made now would outlive the bindings that serve it.
+  if (host && host->closing_) return luaL_error(L, "class is refused: the scripts are closing");
   lua_State* main = host ? host->L_ : L;
   const int arguments = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
@@ -504,6 +560,7 @@ void CScriptManager::EndStopOutsideScripts() {
 void CScriptManager::ReportErrorOn(lua_State* L) {
   // A script that asked to end the program failed at nothing.
   if (lua_touserdata(L, -1) == &kExitSignal) return;
+  const CCollectorHold hold(this);
   const std::string message = TextAt(L, -1, kMaxMessageBytes);
   ShowInConsole(message);
   const int top = lua_gettop(L);
@@ -549,7 +606,11 @@ int ScriptTraceback(lua_State* L) {
 }
 
 int ScriptErrorCallback(lua_State* L) {
-  if (CScriptManager* host = CScriptManager::FromState(L)) host->ReportErrorOn(L);
+  if (CScriptManager* host = CScriptManager::FromState(L)) {
+    // Back in the program's hands: the entry that made the call lets the collector go.
+    host->HoldCollector();
+    host->ReportErrorOn(L);
+  }
   // The error value stays the message that was raised.
   return 1;
 }

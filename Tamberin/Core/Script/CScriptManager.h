@@ -7,6 +7,13 @@
 // state), restores the Lua stack top it found, and never lets a script's failure escape: a Lua
 // error is shown in the console, written to the HTML log as an Error entry, and the call simply
 // yields nothing.
+//
+// Every entry of the program into Lua runs inside one protected call (Protected), its pushes of
+// names and arguments included, with the collector held: in Lua 5.1 any allocation may step the
+// collector and run a finalizer, whose error is raised right there, so the program's own work on
+// the stack never steps it, and no Lua error unwinds through the program's frames. The collector
+// runs again, as the scripts have it (collectgarbage "stop" and "restart"), while the script the
+// entry calls runs (RunAsScript).
 #pragma once
 
 extern "C" {
@@ -41,9 +48,10 @@ class CScriptManager {
   // The process's host, or null when none is open (before the first use, after CloseInstance):
   // for what lets go of a global it published and must not open Lua again to do so.
   static CScriptManager* Existing();
-  // Closes the process's host, part of the program's end: every finalizer runs while Lua closes,
-  // with this host still the instance, and what they make that would outlive Lua is refused or
-  // let go (see IsClosing); then the host goes. Returns the status of the first os.exit, a
+  // Closes the process's host, part of the program's end: every script finalizer runs while Lua
+  // closes, with this host still the instance and every binding alive (see LuaStateClose.h), and
+  // what they make that would outlive Lua is refused or let go (see IsClosing); then the host
+  // goes. Returns the status of the first os.exit, a
   // finalizer's too. Nothing when no host is open.
   static std::optional<int> CloseInstance();
   // While the process's host closes, what would outlive Lua (a new screen or level) is refused:
@@ -54,13 +62,37 @@ class CScriptManager {
 
   // A host of its own over `queue`: the process has one (Instance), tests make more.
   explicit CScriptManager(CLuaBinderQueue& queue);
-  // Closes the state: the held values are let go, then every finalizer runs.
+  // Closes the state: the held values are let go, then every script finalizer runs, then the
+  // bindings go.
   ~CScriptManager();
   CScriptManager(const CScriptManager&) = delete;
   CScriptManager& operator=(const CScriptManager&) = delete;
 
   // Flushes the queue (what it throws stops here); for users that work on the state directly.
   lua_State* GetState();
+  // Runs `work` (given the state) as an entry into Lua: after what waits in the queue, inside one
+  // protected call with the collector held, the stack top restored after it. luabind's errors
+  // stop here (a failed call has been reported by then); a Lua error the work itself raises is
+  // reported. Other exceptions pass through. True when the work went through.
+  template <class F>
+  bool Protected(F&& work);
+  // Replaces the function at `index` with one that calls it as a script runs: with the collector
+  // running while it does. Inside an entry, for the function it calls.
+  static void RunAsScript(lua_State* L, int index);
+
+  // Holds the collector for the program's own work on the stack outside an entry (a bound
+  // function keeping a value); nested holds are free.
+  class CCollectorHold {
+   public:
+    explicit CCollectorHold(CScriptManager* host);
+    ~CCollectorHold();
+    CCollectorHold(const CCollectorHold&) = delete;
+    CCollectorHold& operator=(const CCollectorHold&) = delete;
+
+   private:
+    CScriptManager* host_;
+    bool took_;
+  };
 
   // Compiles the text (its own chunk name) and runs it.
   void DoString(const std::string& text);
@@ -130,11 +162,17 @@ class CScriptManager {
   friend class CLuaObjectHolder;
   friend int ScriptErrorCallback(lua_State* L);
 
-  template <class F>
-  bool Protected(F&& call);
-  // luabind's exceptions stop here and the stack top comes back to where it was. True when the
-  // work went through.
+  // The entry of Protected, once the queue is flushed.
   bool Guarded(const std::function<void()>& work);
+  // The collector stops while the program holds it; letting go restarts it unless a script
+  // stopped it. True when the hold was taken here.
+  bool HoldCollector();
+  void LetCollectorRun();
+  // The function of RunAsScript (upvalue 1: the callee).
+  static int CallAsScript(lua_State* L);
+  // The state's collectgarbage, as the library's own; a script's "stop" and "restart" also decide
+  // whether the collector runs when the program lets it go.
+  static int CollectGarbage(lua_State* L);
   template <class... Args>
   std::string CallForString(const std::string& name, const Args&... arguments);
   // The function target[key], looked up inside a protected call; throws luabind::error as a
@@ -142,7 +180,8 @@ class CScriptManager {
   luabind::object Callee(const luabind::object& target, const std::string& key);
   // Pops the value on the top of the stack into the global of that name; throws as Callee does.
   void StoreGlobal(lua_State* L, const std::string& name);
-  // Lets go of the held values and closes the state; the finalizers run in it.
+  // Lets go of the held values and closes the state; the finalizers run in it, a failing one
+  // reported like any script error.
   void Close();
   // Compiles the file's text, as luaL_loadfile does, with the result of lua_load.
   static int LoadFile(lua_State* L, const std::string& path);
@@ -182,6 +221,10 @@ class CScriptManager {
   std::optional<int> exitStatus_;
   bool stopping_ = false;
   bool closing_ = false;
+  bool collectorHeld_ = false;
+  bool collectorStoppedByScript_ = false;
+  // From the end of the scripts' finalizers as the state closes: no script runs any more.
+  bool scriptsOver_ = false;
   // The coroutines being resumed now, innermost first; each record lives in its ResumeCoroutine.
   struct SResumed {
     lua_State* thread;
@@ -194,12 +237,12 @@ class CScriptManager {
   int savedHookCount_ = 0;
 };
 
-// Runs a call into Lua after what waits in the queue. A failure of either is kept apart from the
-// other, so a failing deferred call does not cancel the entry's own work.
+// A failure of what waits in the queue is kept apart from the entry, so a failing deferred call
+// does not cancel the entry's own work.
 template <class F>
-bool CScriptManager::Protected(F&& call) {
+bool CScriptManager::Protected(F&& work) {
   GetState();
-  return Guarded([&] { call(L_); });
+  return Guarded([&] { work(L_); });
 }
 
 // The traceback of the error value on the top of the stack, pushed on top of it when the debug

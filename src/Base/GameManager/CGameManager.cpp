@@ -194,22 +194,18 @@ bool CGameManager::AreCheatsEnabled() { return AskLua("AreCheatsEnabled"); }
 bool CGameManager::IsHOItemCheatEnabled() { return AskLua("IsHOItemCheatEnabled"); }
 
 bool CGameManager::AskLua(const char* function) {
-  lua_State* L = CScriptManager::Instance()->GetState();
-  const int top = lua_gettop(L);
   bool answer = false;
-  try {
+  CScriptManager::Instance()->Protected([&](lua_State* L) {
     // Raw: a guard on the globals table must not fail the question.
-    const luabind::object callee = luabind::rawget(luabind::globals(L), function);
-    if (luabind::type(callee) == LUA_TFUNCTION) {
-      // The host's error callback has reported a failing call by the time it throws.
-      const luabind::object result = luabind::call_function<luabind::object>(callee);
-      result.push(L);
-      answer = lua_toboolean(L, -1) != 0;
-    }
-  } catch (const luabind::error&) {
-  } catch (const luabind::cast_failed&) {
-  }
-  lua_settop(L, top);
+    lua_pushstring(L, function);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_isfunction(L, -1)) return;
+    CScriptManager::RunAsScript(L, -1);
+    // The host's error callback has reported a failing call by the time it throws.
+    const luabind::object result = luabind::call_function<luabind::object>(luabind::object(luabind::from_stack(L, -1)));
+    result.push(L);
+    answer = lua_toboolean(L, -1) != 0;
+  });
   return answer;
 }
 

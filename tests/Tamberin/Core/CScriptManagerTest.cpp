@@ -391,8 +391,13 @@ TEST_F(CScriptManagerTest, TheHostsCoroutineAndXpcallAnswerAsLuasOwn) {
   EXPECT_TRUE(ErrorEntries().empty());
 }
 
-// Coroutines and xpcall nest as deep as in a plain Lua 5.1 state, and the innermost fails with the
-// same message.
+// A chunk as the host runs it: an entry costs two C call levels more than a plain lua_pcall (its
+// protected call, and the call that lets the collector run), which a plain state spends on two
+// pcalls.
+std::string AsTheHostEnters(const std::string& chunk) { return "pcall(pcall, function()\n" + chunk + "\nend)"; }
+
+// Coroutines and xpcall nest as deep as in a plain Lua 5.1 state entered as the host enters, and the
+// innermost fails with the same message.
 TEST_F(CScriptManagerTest, CoroutinesAndXpcallNestAsDeepAsInLuasOwn) {
   const char* const calls[] = {
       "coroutine.resume(coroutine.create(nest))",
@@ -412,7 +417,7 @@ TEST_F(CScriptManagerTest, CoroutinesAndXpcallNestAsDeepAsInLuasOwn) {
                               "nest()\n"
                               "reached = depth .. ': ' .. innermost";
     host->DoString(chunk);
-    const std::string expected = RunInPlainLua(chunk, "reached");
+    const std::string expected = RunInPlainLua(AsTheHostEnters(chunk), "reached");
     EXPECT_NE(std::string::npos, expected.find("stack overflow")) << expected;
     EXPECT_EQ(expected, GlobalText("reached")) << call;
     host->DoString("innermost = nil");

@@ -262,14 +262,17 @@ int ChainDepth(lua_State* L) {
   return depth;
 }
 
-// The host's guard adds no C call level: each chain goes as deep as in a state with luabind alone.
+// The host's guard adds no C call level: each chain goes as deep as in a state with luabind alone
+// entered as the host enters (an entry costs two C call levels more than a plain lua_pcall: its
+// protected call, and the call that lets the collector run; a plain state spends them on two
+// pcalls).
 TEST_F(ScriptOperatorsTest, OperatorsKeepLuasCallLevelLimit) {
   for (const auto& [event, expression] : {std::pair{"__concat", "a .. b"}, std::pair{"__eq", "a == b"}}) {
     const std::string chain = OperatorChain(event, expression);
     lua_State* bare = luaL_newstate();
     luaL_openlibs(bare);
     luabind::open(bare);
-    ASSERT_EQ(0, luaL_dostring(bare, chain.c_str()));
+    ASSERT_EQ(0, luaL_dostring(bare, ("pcall(pcall, function()\n" + chain + "\nend)").c_str()));
     const int expected = ChainDepth(bare);
     lua_close(bare);
     ASSERT_GT(expected, 50) << event;

@@ -1,0 +1,250 @@
+#include "Tamberin/Core/Script/LuaStateClose.h"
+
+#include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/class_rep.hpp>
+#include <luabind/detail/inheritance.hpp>
+#include <luabind/detail/object_rep.hpp>
+#include <luabind/lua_include.hpp>
+#include <luabind/make_function.hpp>
+
+#include <new>
+#include <vector>
+
+using luabind::detail::class_rep;
+using luabind::detail::object_rep;
+
+namespace Tamberin {
+
+namespace {
+
+// Registry keys (their addresses): the binding library's function metatable, and the close under
+// way on the state.
+const char kFunctionMetatableKey = 0;
+const char kClosingKey = 0;
+
+struct SClosing {
+  const SLuaCloseHooks* hooks = nullptr;
+  // Registry references to tables, in the order Lua finalized their entries: bound objects
+  // (instances), and the library's own objects each followed by its own finalizer.
+  int instances = LUA_NOREF;
+  int bindings = LUA_NOREF;
+  // Every instance made while the state closes: none is finalized by Lua, whether kept or not.
+  std::vector<object_rep*> made;
+};
+
+SClosing* Closing(lua_State* L) {
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kClosingKey);
+  auto* closing = static_cast<SClosing*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return closing;
+}
+
+void Append(lua_State* L, int table, int value) {
+  lua_pushvalue(L, value);
+  lua_rawseti(L, table, int(lua_objlen(L, table)) + 1);
+}
+
+// The finalizer of the library's own objects while the state closes: the object is kept, with its
+// own finalizer (upvalue 1), in the table of upvalue 2.
+int PutOffBindingFinalizer(lua_State* L) {
+  Append(L, lua_upvalueindex(2), 1);
+  Append(L, lua_upvalueindex(2), lua_upvalueindex(1));
+  return 0;
+}
+
+int CallFinalize(lua_State* L) {
+  lua_pushliteral(L, "__finalize");
+  lua_gettable(L, 1);
+  if (lua_isnil(L, -1)) return 0;
+  lua_pushvalue(L, 1);
+  lua_call(L, 1, 0);
+  return 0;
+}
+
+// The finalizer of bound objects while the state closes: the class's __finalize runs now, as the
+// library's own finalizer runs it; the object is kept in the table of upvalue 1 for its C++ side
+// to go later.
+int FinalizeInstance(lua_State* L) {
+  lua_pushcfunction(L, &CallFinalize);
+  lua_pushvalue(L, 1);
+  if (lua_pcall(L, 1, 0, 0) != 0) {
+    if (SClosing* closing = Closing(L)) closing->hooks->report(L);
+    lua_pop(L, 1);
+  }
+  Append(L, lua_upvalueindex(1), 1);
+  return 0;
+}
+
+// Destroys the instance's C++ side as the library does, without __finalize, and leaves an empty
+// instance behind: a script that still reaches it gets a Lua error, and doing it again is harmless.
+void DestroyQuietly(lua_State* L, object_rep* instance) {
+  class_rep* cls = instance->crep();
+  instance->release_dependency_refs(L);
+  instance->~object_rep();
+  new (instance) object_rep(nullptr, cls);
+}
+
+// Replaces the __gc of the metatable on the top of the stack with the closure of `function` over
+// the old one (when there is one) and the table on the stack at `table`.
+void Wrap(lua_State* L, lua_CFunction function, int table, bool withOld) {
+  lua_pushliteral(L, "__gc");
+  lua_rawget(L, -2);
+  if (!lua_iscfunction(L, -1)) {
+    lua_pop(L, 1);
+    return;
+  }
+  if (!withOld) lua_pop(L, 1);
+  lua_pushvalue(L, table);
+  lua_pushcclosure(L, function, withOld ? 2 : 1);
+  lua_pushliteral(L, "__gc");
+  lua_insert(L, -2);
+  lua_rawset(L, -3);
+}
+
+void PushRegistryTable(lua_State* L, int reference) { lua_rawgeti(L, LUA_REGISTRYINDEX, reference); }
+
+int RunClose(lua_State* L);
+
+// Puts the close in place: the library's finalizers and the bound objects' are replaced, and the
+// last object made gets the finalizer that runs the close (Lua finalizes it first).
+int Install(lua_State* L) {
+  auto* closing = static_cast<SClosing*>(lua_touserdata(L, 1));
+  lua_newtable(L);
+  lua_pushvalue(L, -1);
+  closing->instances = luaL_ref(L, LUA_REGISTRYINDEX);
+  const int instances = lua_gettop(L);
+  lua_newtable(L);
+  lua_pushvalue(L, -1);
+  closing->bindings = luaL_ref(L, LUA_REGISTRYINDEX);
+  const int bindings = lua_gettop(L);
+
+  const luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
+  if (registry) {
+    PushRegistryTable(L, registry->cpp_instance());
+    Wrap(L, &FinalizeInstance, instances, false);
+    lua_pop(L, 1);
+    for (int metatable : {registry->cpp_class(), registry->lua_class()}) {
+      PushRegistryTable(L, metatable);
+      Wrap(L, &PutOffBindingFinalizer, bindings, true);
+      lua_pop(L, 1);
+    }
+  }
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kFunctionMetatableKey);
+  if (lua_istable(L, -1)) Wrap(L, &PutOffBindingFinalizer, bindings, true);
+  lua_pop(L, 1);
+  for (const char* tag : {&luabind::detail::classes_tag, &luabind::detail::classid_map_tag,
+                          &luabind::detail::class_map_tag, &luabind::detail::cast_graph_tag}) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, tag);
+    if (lua_getmetatable(L, -1)) {
+      Wrap(L, &PutOffBindingFinalizer, bindings, true);
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+  }
+
+  lua_pushlightuserdata(L, closing);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kClosingKey);
+  lua_newuserdata(L, 1);
+  lua_newtable(L);
+  lua_pushcfunction(L, &RunClose);
+  lua_setfield(L, -2, "__gc");
+  lua_setmetatable(L, -2);
+  return 0;
+}
+
+int Collect(lua_State* L) {
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  return 0;
+}
+
+int FinishCycle(lua_State* L) {
+  while (lua_gc(L, LUA_GCSTEP, 0) == 0) {
+  }
+  return 0;
+}
+
+// A full collection: every object waiting for its finalizer gets it, and what is no longer
+// reachable is found. A finalizer's error is reported and the others still run.
+void Drain(lua_State* L, const SClosing& closing) {
+  for (int status = lua_cpcall(L, &Collect, nullptr); status != 0; status = lua_cpcall(L, &FinishCycle, nullptr)) {
+    closing.hooks->report(L);
+    lua_pop(L, 1);
+  }
+}
+
+// The instances of the table from `first` on, up to `last` (0: to its end as it grows).
+void DestroyKept(lua_State* L, const SClosing& closing, int first, int last) {
+  PushRegistryTable(L, closing.instances);
+  for (int i = first; last == 0 ? i <= int(lua_objlen(L, -1)) : i <= last; ++i) {
+    lua_rawgeti(L, -1, i);
+    DestroyQuietly(L, static_cast<object_rep*>(lua_touserdata(L, -1)));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
+// The finalizer of the object made last before the close: Lua runs it first, at the top of
+// lua_close, so nothing of the close runs inside a script's finalizer.
+int RunClose(lua_State* L) {
+  SClosing* closing = Closing(L);
+  if (!closing) return 0;
+  Drain(L, *closing);
+  // The scripts' own objects go while scripts still run (a C++ destructor may call one), then
+  // what those calls left behind is collected.
+  PushRegistryTable(L, closing->instances);
+  const int finalized = int(lua_objlen(L, -1));
+  lua_pop(L, 1);
+  DestroyKept(L, *closing, 1, finalized);
+  Drain(L, *closing);
+
+  closing->hooks->scriptsOver();
+  lua_gc(L, LUA_GCSTOP, 0);
+  DestroyKept(L, *closing, finalized + 1, 0);
+  for (size_t i = 0; i < closing->made.size(); ++i) DestroyQuietly(L, closing->made[i]);
+
+  PushRegistryTable(L, closing->bindings);
+  const int count = int(lua_objlen(L, -1));
+  for (int i = 1; i + 1 <= count; i += 2) {
+    lua_rawgeti(L, -1, i + 1);
+    lua_rawgeti(L, -2, i);
+    if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return 0;
+}
+
+void NoOp() {}
+
+}  // namespace
+
+void PrepareLuaStateClose(lua_State* L) {
+  const luabind::object probe = luabind::make_function(L, &NoOp);
+  probe.push(L);
+  lua_getupvalue(L, -1, 1);
+  lua_getmetatable(L, -1);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kFunctionMetatableKey);
+  lua_pop(L, 2);
+}
+
+void CloseLuaState(lua_State* L, const SLuaCloseHooks& hooks) {
+  SClosing closing;
+  closing.hooks = &hooks;
+  // Nothing collects before the close: the close's own first step runs every finalizer.
+  lua_gc(L, LUA_GCSTOP, 0);
+  lua_cpcall(L, &Install, &closing);
+  lua_settop(L, 0);
+  lua_close(L);
+}
+
+}  // namespace Tamberin
+
+// Every instance the binding library makes goes through here (the linker sends its calls here):
+// one made while the state closes is remembered, for its C++ side to be destroyed at the end.
+extern "C" object_rep* __real__ZN7luabind6detail17push_new_instanceEP9lua_StatePNS0_9class_repE(lua_State* L,
+                                                                                              class_rep* cls);
+extern "C" object_rep* __wrap__ZN7luabind6detail17push_new_instanceEP9lua_StatePNS0_9class_repE(lua_State* L,
+                                                                                              class_rep* cls) {
+  object_rep* made = __real__ZN7luabind6detail17push_new_instanceEP9lua_StatePNS0_9class_repE(L, cls);
+  if (Tamberin::SClosing* closing = Tamberin::Closing(L)) closing->made.push_back(made);
+  return made;
+}
