@@ -18,7 +18,11 @@ using Tamberin::CTask;
 // A copy of the object's task; nil when the name is no task object.
 luabind::object GetTask(const CLevelScreen& level, const std::string& objectName) {
   const CTask* task = level.GetTask(objectName);
-  return task ? luabind::object(Tamberin::CScriptManager::Instance()->GetState(), *task) : luabind::object();
+  if (!task) return luabind::object();
+  Tamberin::CScriptManager* host = Tamberin::CScriptManager::Instance();
+  // Made by the program: no finalizer runs in the middle of it.
+  const Tamberin::CScriptManager::CCollectorHold hold(host);
+  return luabind::object(host->GetState(), *task);
 }
 
 void LoadLevel(const std::string& name, const std::string& scriptPath) {

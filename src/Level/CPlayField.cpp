@@ -274,9 +274,9 @@ bool CPlayField::PlayHintComposition() {
   std::vector<std::string> extra;
   {
     CScriptManager* host = CScriptManager::Instance();
-    lua_State* L = host->GetState();
-    const luabind::object list(L, std::vector<std::string>());
-    if (host->CallField(luabind::globals(L), "GetAdditionalHintObjects", list))
+    luabind::object list;
+    host->Protected([&](lua_State* L) { list = luabind::object(L, std::vector<std::string>()); });
+    if (list.is_valid() && host->CallField(luabind::globals(host->GetState()), "GetAdditionalHintObjects", list))
       extra = luabind::object_cast_nothrow<std::vector<std::string>>(list).value_or(std::vector<std::string>());
   }
   // The script may have removed candidates meanwhile.

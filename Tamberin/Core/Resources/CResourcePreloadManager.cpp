@@ -27,10 +27,11 @@ CResourcePreloadManager::CResourcePreloadManager(unsigned processors) {
   // Pushed by the pointer converter itself, which hands scripts a checked handle: an assignment
   // through luabind's globals converts a const pointer and would skip it.
   CScriptManager* host = CScriptManager::Instance();
-  lua_State* L = host->GetState();
-  luabind::default_converter<CResourcePreloadManager*>().apply(L, this);
-  const luabind::object handle(luabind::from_stack(L, -1));
-  lua_pop(L, 1);
+  luabind::object handle;
+  host->Protected([&](lua_State* L) {
+    luabind::default_converter<CResourcePreloadManager*>().apply(L, this);
+    handle = luabind::object(luabind::from_stack(L, -1));
+  });
   host->SetGlobal("GResourcePreloadManager", handle);
   if (processors > 1) worker_ = std::thread(&CResourcePreloadManager::ThreadProc, this);
 }
