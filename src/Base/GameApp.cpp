@@ -72,9 +72,17 @@ void GameApp::End() {
   scriptExitStatus_ = CScriptManager::CloseInstance();
   // No observer calls into Lua again; a new host starts without them.
   CNotificationCenter::Instance()->RemoveAllObservers();
-  // Profiles never loaded (a start that failed) are not saved: that would write an empty list over
-  // them. Without an exit asked for (a test run that used up its frames) nothing is saved either.
-  if (!started_ || !exitAsked_) return;
+  // The final save, the one PerformExit made once more: what the levels' OnDestroy and the
+  // finalizers changed is kept, and a copy of a player's file a script held, written as Lua
+  // closed, is written over. Without an exit asked for (a test run that used up its frames)
+  // nothing is saved.
+  if (exitAsked_) SaveSettingsAndProfiles();
+}
+
+void GameApp::SaveSettingsAndProfiles() {
+  // Profiles never loaded (a start that failed, an exit asked for by the init script) are not
+  // saved: that would write an empty list over them.
+  if (!started_) return;
   vela_->Ini_WriteInt("SYSTEM", "Windowed", vela_->State_GetBool(velaBool_Windowed) ? 1 : 0);
   CGameManager::GetInstance()->SavePlayers();
 }
@@ -168,6 +176,13 @@ bool GameApp::Exit() {
 void GameApp::PerformExit() {
   quit_ = true;
   exitAsked_ = true;
+  // Saved at once, before the end closes Lua: an end that hangs in a finalizer, crashes or is
+  // killed loses nothing the player had now. Once per run: a later request (a second APP:Exit(),
+  // an os.exit in a level's OnDestroy as the end runs) saves nothing more; End's final save comes
+  // after it anyway. An exit asked for before the profiles were loaded has the final save only.
+  if (!started_ || savedOnExit_) return;
+  savedOnExit_ = true;
+  SaveSettingsAndProfiles();
 }
 
 void GameApp::DisplayMessage(const std::string& caption, const std::string& text) {

@@ -30,10 +30,11 @@ class GameApp : private DataFolderLock, public CApplication {
   // script's os.exit, a start that failed), in this order and once: the loop stops; the screens
   // and levels go, their scripts' OnDestroy running with everything alive (the screens no longer
   // tell the game manager); Lua closes, its finalizers running while the log, the game manager
-  // with the player records, the engine and the audio live; then, when an exit was asked for
-  // after the profiles were loaded, the final save: the window mode into the settings and every
-  // profile, after every script had its last word, so no copy of a player's file a script held
-  // rolls the player back. What remains goes with this object.
+  // with the player records, the engine and the audio live; then, when an exit was asked for and
+  // the profiles were loaded, the final save, the same as PerformExit made when the exit was
+  // asked for: the window mode into the settings and every profile, after every script had its
+  // last word, so what they changed is kept and no copy of a player's file a script held rolls
+  // the player back. What remains goes with this object.
   void End();
   // The status of a script's first os.exit, once End has closed Lua; none when no script asked.
   std::optional<int> GetScriptExitStatus() const { return scriptExitStatus_; }
@@ -55,8 +56,13 @@ class GameApp : private DataFolderLock, public CApplication {
   void SetCustomCursor(const std::string& name);
   // Applied by Update once the delay has passed, even a delay of 0; a later call replaces it.
   void SetCustomCursor(const std::string& name, float delay);
-  // Asks for the program's end (APP:Exit(), the window closed, a script's os.exit): sets the quit
-  // flag, so the loop stops at the next frame, and has End make the final save.
+  // Asks for the program's end (APP:Exit(), the menu's Quit, the window closed, a script's
+  // os.exit; from inside a script call too): sets the quit flag, so the loop stops at the next
+  // frame, and has End make the final save. The first request once the profiles are loaded also
+  // saves the window mode and every profile at once, before End closes Lua, so an end that never
+  // finishes (a finalizer that hangs, crashes or is killed) loses nothing the player had when the
+  // exit was asked for; later requests save nothing more. A request before the profiles are
+  // loaded saves nothing: End's final save is then the only one.
   void PerformExit();
 
   bool IsStarted() const { return started_; }
@@ -66,11 +72,16 @@ class GameApp : private DataFolderLock, public CApplication {
 
  private:
   std::shared_ptr<CCursor> MakeCursor(const std::string& name);
+  // The window mode into the settings, then every profile (each file replaced whole); nothing
+  // before the profiles are loaded. Made when the exit is asked for and at the end.
+  void SaveSettingsAndProfiles();
 
   std::string pendingCursorName_;
   float pendingCursorDelay_ = 0.0f;
   bool started_ = false;
   bool exitAsked_ = false;
+  // PerformExit made its save.
+  bool savedOnExit_ = false;
   bool ended_ = false;
   std::optional<int> scriptExitStatus_;
   std::map<std::string, std::shared_ptr<CCursor>> cursors_;

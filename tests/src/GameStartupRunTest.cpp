@@ -759,4 +759,154 @@ TEST(GameStartupRun, TheDataFolderStaysLockedUntilTheProcessEnds) {
   EXPECT_EQ(0, status) << run.ErrorOutput();
 }
 
+// The data folder's settings as the content ships them, but for the window mode, which no save
+// writes: any number but 0 reads as windowed, and the game then goes full screen as a player's
+// preference has it (a new player's default), which a save writes as 0. Whether a run saved the
+// settings shows.
+const std::string kSeededWindowMode = "Windowed=5";
+const std::string kSavedWindowMode = "Windowed=0";
+
+std::string SettingsWithWindowMode(const std::string& settings, const std::string& mode) {
+  const size_t at = settings.find("Windowed=");
+  if (at == std::string::npos) return settings;
+  const size_t end = settings.find('\n', at);
+  return settings.substr(0, at) + mode + (end == std::string::npos ? "" : settings.substr(end));
+}
+
+void SeedTheSettings(const GameRun& run, const std::string& from) {
+  fs::create_directories(run.DataFolder());
+  testsupport::WriteBytes(run.DataFolder() + "app.ini", SettingsWithWindowMode(testsupport::ReadBytes(from), kSeededWindowMode));
+}
+
+// Ann, the current player at "p1", has reached "p2" when she quits; a finalizer then never lets
+// the end finish: it hangs (the game is killed), is slow (it is killed while waiting) or crashes
+// the program. The save made when the exit was asked for has kept her progress and the window
+// mode.
+TEST(GameStartupRun, AnEndThatNeverFinishesKeepsWhatThePlayerHadWhenSheQuit) {
+  struct Case {
+    const char* what;
+    // What the finalizer does once it has said it runs.
+    std::string finalizer;
+    // The test kills the game once the finalizer runs; otherwise the game dies by itself.
+    bool killedByTheTest;
+  };
+  const Case cases[] = {
+      {"a finalizer that never returns, killed", "while true do end", true},
+      {"a slow finalizer, killed", "os.execute('sleep 30')", true},
+      {"a finalizer that crashes the program", "os.execute('kill -SEGV $PPID')", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnStartupScript content;
+    GameRun run;
+    SeedTheSettings(run, content.Root() + "app.ini");
+    const std::string inside = run.Scratch() / "in-the-finalizer";
+    StartThen(content, kAnnAtP1 + "  GM:GetCurrPlayer().gameState:SetState('progress', 'p2')\n"
+                       "  KEEP = newproxy(true)\n"
+                       "  getmetatable(KEEP).__gc = function()\n"
+                       "    io.open('" + inside + "', 'w'):close()\n"
+                       "    " + c.finalizer + "\n"
+                       "  end\n"
+                       "  APP:Exit()");
+    if (c.killedByTheTest) {
+      ASSERT_TRUE(run.RunUntilKilled(content.Options(100), {inside, ""}))
+          << "not killed in the finalizer\n" << run.ErrorOutput();
+    } else {
+      EXPECT_NE(0, run.Run(content.Options(100)));
+      ASSERT_TRUE(fs::exists(inside)) << run.ErrorOutput();
+    }
+    EXPECT_NE(std::string::npos, run.ReadData("app.ini").find(kSavedWindowMode + "\n")) << run.ReadData("app.ini");
+    EXPECT_EQ("p2", ProgressAtTheNextStart(run, content));
+  }
+}
+
+// Each player's progress as the next start reads it, "Ann=p1 Bob=b1" say ("none" for a player not
+// read), then that start ends at once.
+std::string ProgressesAtTheNextStart(GameRun& run, const OwnStartupScript& content) {
+  StartThen(content,
+            "  local read = {}\n"
+            "  for _, name in ipairs({'Ann', 'Bob'}) do\n"
+            "    local p = GM:GetPlayer(name)\n"
+            "    local progress = p and p.gameState:HasState('progress') and p.gameState:GetState('progress'):Get(0)\n"
+            "    read[#read + 1] = name .. '=' .. (progress or 'none')\n"
+            "  end\n"
+            "  Log('progresses ' .. table.concat(read, ' '))\n"
+            "  APP:Exit()");
+  if (run.Run(content.Options(100)) != 0) return "no clean start: " + run.ErrorOutput();
+  const std::string entry = EntryStartingWith(run.LastRunEntries(), "Info: Lua: progresses ");
+  return entry.empty() ? "not logged" : entry.substr(std::string("Info: Lua: progresses ").size());
+}
+
+// The files of the data folder's "data" that a damaged file is moved aside as.
+std::vector<std::string> FilesMovedAside(const GameRun& run) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(run.DataFolder() + "data"))
+    if (entry.path().filename().string().find(".bad") != std::string::npos) names.push_back(entry.path().filename());
+  return names;
+}
+
+// The game is killed inside each of the end's two saves (the one made as the exit is asked for,
+// the final one after Lua closed), as it is about to put each file of the save in place: the
+// settings, Ann's and Bob's files, the profiles file. The kill lands exactly there, the program
+// being traced, and every file is then whole, holding what one save or the other wrote: the
+// settings hold every line, the next start reads both players with no file moved aside.
+TEST(GameStartupRun, AKillInsideEitherSaveOfTheEndLeavesEveryFileWhole) {
+  // Ann at "p1" and Bob at "b1", saved, and the settings saved by a normal exit.
+  OwnStartupScript content;
+  GameRun saved;
+  StartThen(content, kAnnAtP1 + "  GM:AddPlayer('Bob') GM:GetPlayer('Bob').gameState:SetState('progress', 'b1')\n"
+                                "  GM:SavePlayers()\n  APP:Exit()");
+  ASSERT_EQ(0, saved.Run(content.Options(100))) << saved.ErrorOutput();
+  const std::string settings = saved.ReadData("app.ini");
+  ASSERT_NE(std::string::npos, settings.find(kSavedWindowMode + "\n")) << settings;
+
+  struct Case {
+    // The save the kill lands in: "early" (as the exit is asked for) or "final".
+    std::string save;
+    // The file of the data folder the program is about to put in place.
+    std::string file;
+    // What the files hold afterwards: the window mode, each player's progress.
+    std::string windowMode, progresses;
+  };
+  const Case cases[] = {
+      {"early", "app.ini", kSeededWindowMode, "Ann=p1 Bob=b1"},
+      {"early", "data/Ann_state.xml", kSavedWindowMode, "Ann=p1 Bob=b1"},
+      {"early", "data/Bob_state.xml", kSavedWindowMode, "Ann=p2 Bob=b1"},
+      {"early", "data/users.xml", kSavedWindowMode, "Ann=p2 Bob=b2"},
+      // The early save's "p2" stands until the final one writes the finalizer's "p3".
+      {"final", "app.ini", kSavedWindowMode, "Ann=p2 Bob=b2"},
+      {"final", "data/Ann_state.xml", kSavedWindowMode, "Ann=p2 Bob=b2"},
+      {"final", "data/Bob_state.xml", kSavedWindowMode, "Ann=p3 Bob=b2"},
+      {"final", "data/users.xml", kSavedWindowMode, "Ann=p3 Bob=b2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save + " save, before " + c.file);
+    GameRun run;
+    fs::create_directories(fs::path(run.DataFolder()).parent_path().parent_path());
+    fs::copy(saved.DataFolder(), run.DataFolder(), fs::copy_options::recursive);
+    testsupport::WriteBytes(run.DataFolder() + "app.ini", SettingsWithWindowMode(settings, kSeededWindowMode));
+    const std::string asked = run.Scratch() / "exit-asked", finalized = run.Scratch() / "finalized";
+    // Ann reaches "p2", Bob "b2"; a finalizer moves Ann on to "p3" as Lua closes.
+    StartThen(content,
+              "  local ann = GM:GetPlayer('Ann')\n"
+              "  ann.gameState:SetState('progress', 'p2')\n"
+              "  GM:GetPlayer('Bob').gameState:SetState('progress', 'b2')\n"
+              "  KEEP = newproxy(true)\n"
+              "  getmetatable(KEEP).__gc = function()\n"
+              "    io.open('" + finalized + "', 'w'):close()\n"
+              "    ann.gameState:SetState('progress', 'p3')\n"
+              "  end\n"
+              "  io.open('" + asked + "', 'w'):close()\n"
+              "  APP:Exit()");
+    const testsupport::KillPoint point{c.save == "early" ? asked : finalized, run.DataFolder() + c.file};
+    ASSERT_TRUE(run.RunUntilKilled(content.Options(100), point)) << "not killed there\n" << run.ErrorOutput();
+    EXPECT_EQ(c.save == "final", fs::exists(finalized)) << "the kill came in the wrong save";
+
+    EXPECT_EQ(SettingsWithWindowMode(settings, c.windowMode), run.ReadData("app.ini"));
+    EXPECT_EQ(c.progresses, ProgressesAtTheNextStart(run, content));
+    EXPECT_EQ(std::vector<std::string>{}, FilesMovedAside(run));
+    EXPECT_EQ(0, Count(run.LastRunEntries(), "Error: ", "")) << run.LogText();
+  }
+}
+
 }  // namespace

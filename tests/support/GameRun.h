@@ -32,6 +32,18 @@ struct GameRunOptions {
   static std::string ContentRoot();
 };
 
+// Where a run is ended with SIGKILL, as a crash, a frozen machine's power-off or a player's kill -9
+// would end it: the program and whatever it started, at once, with no code of its own running.
+struct KillPoint {
+  // Nothing happens before this file exists (the program makes it, from a script for instance);
+  // empty: from the start.
+  std::string afterFile;
+  // Empty: the kill lands once the file is seen. Otherwise it lands as the program, the file being
+  // there, is about to rename a file onto this path (as a save replacing a file whole does): the
+  // rename never takes effect.
+  std::string beforeReplacing;
+};
+
 // The log entries that hold the text, each from the text on, in order.
 std::vector<std::string> Lines(const std::vector<std::string>& entries, const std::string& text);
 
@@ -40,6 +52,11 @@ class GameRun {
   // The program's exit status; -1 when it could not be run or did not exit by itself.
   int Run(const GameRunOptions& options);
   int Run(const std::string& input, const std::string& screenshots, int maxFrames);
+  // Runs the program as Run does, in a process group of its own, and kills the group at the
+  // point. True when the kill landed there; false when the program ended first (or could not be
+  // run). With beforeReplacing the program runs traced, its leak check off: the sanitizer's leak
+  // checker would have to trace it too.
+  bool RunUntilKilled(const GameRunOptions& options, const KillPoint& point);
 
   // The data folder the program writes into, ending with a separator.
   std::string DataFolder() const;
@@ -67,6 +84,15 @@ class GameRun {
   const TempFolder& Scratch() const { return home_; }
 
  private:
+  // The program's environment; writes the input file.
+  std::vector<std::string> Environment(const GameRunOptions& options) const;
+  // Killed once point.afterFile is seen.
+  bool RunWatched(const GameRunOptions& options, const KillPoint& point, const std::string& program, char** argv,
+                  char** envp);
+  // Traced, every rename stopped on entry and looked at.
+  bool RunTraced(const GameRunOptions& options, const KillPoint& point, const std::string& program, char** argv,
+                 char** envp);
+
   TempFolder home_;
   std::string errors_;
 };
