@@ -1,6 +1,7 @@
 #include "scene/CAnimationEffector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Tamberin/Core/Log/CGameLog.h"
@@ -23,16 +24,52 @@ CAnimationEffector::Channel* CAnimationEffector::FindChannel(int channel, const 
   return nullptr;
 }
 
+void CAnimationEffector::Channel::Place(size_t i) {
+  const float time = keys[i].first;
+  // No time equals it, so it replaces none; kept out, as all in one bucket such times would make
+  // each search a scan.
+  if (std::isnan(time)) return;
+  const auto [position, added] = positions.try_emplace(time, i);
+  if (added) return;
+  position->second = i;
+  ++replaced;
+}
+
+bool CAnimationEffector::Channel::Kept(size_t i) const {
+  const auto position = positions.find(keys[i].first);
+  return position == positions.end() || position->second == i;
+}
+
+std::vector<CAnimationEffector::Key> CAnimationEffector::Channel::KeptKeys() const {
+  std::vector<Key> kept;
+  kept.reserve(keys.size() - replaced);
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (Kept(i)) kept.push_back(keys[i]);
+  return kept;
+}
+
+void CAnimationEffector::Channel::DropReplaced() {
+  if (replaced == 0) return;
+  keys = KeptKeys();
+  Index();
+}
+
+void CAnimationEffector::Channel::Index() {
+  positions.clear();
+  replaced = 0;
+  for (size_t i = 0; i < keys.size(); ++i) Place(i);
+}
+
+void CAnimationEffector::DropReplacedKeys() {
+  for (Channel& channel : channels_) channel.DropReplaced();
+}
+
 void CAnimationEffector::SetKey(int channel, float time, float value) {
   Channel* found = FindChannel(channel, "SetKey");
   if (!found) return;
-  std::vector<Key>& keys = found->keys;
-  if (!found->times.insert(time).second) {
-    // Keys are mostly set in time order, so the one replaced is sought from the back.
-    const auto same = std::find_if(keys.rbegin(), keys.rend(), [time](const Key& key) { return key.first == time; });
-    keys.erase(std::next(same).base());
-  }
-  keys.emplace_back(time, value);
+  found->keys.emplace_back(time, value);
+  found->Place(found->keys.size() - 1);
+  if (found->replaced > found->keys.size() / 2) found->DropReplaced();
   if (time > duration_) duration_ = time;
 }
 
@@ -40,7 +77,7 @@ void CAnimationEffector::EraseAllKeys() {
   for (Channel& channel : channels_) {
     channel.index = -1;
     channel.keys.clear();
-    channel.times.clear();
+    channel.Index();
   }
 }
 
@@ -54,7 +91,7 @@ bool CAnimationEffector::IsSmoothMode(int channel) const {
 
 std::vector<std::pair<float, float>> CAnimationEffector::GetKeys(int channel) const {
   if (channel < 1 || channel > kChannelCount) return {};
-  return channels_[channel - 1].keys;
+  return channels_[channel - 1].KeptKeys();
 }
 
 void CAnimationEffector::Play() {
@@ -74,6 +111,7 @@ void CAnimationEffector::Resume() {
 }
 
 void CAnimationEffector::SetToStart() {
+  DropReplacedKeys();
   for (Channel& channel : channels_) {
     channel.index = -1;
     if (!channel.keys.empty()) Apply(channel, channel.keys.front().second);
@@ -83,6 +121,7 @@ void CAnimationEffector::SetToStart() {
 }
 
 void CAnimationEffector::SetToFinish() {
+  DropReplacedKeys();
   for (Channel& channel : channels_) {
     channel.index = int(channel.keys.size());
     if (!channel.keys.empty()) Apply(channel, channel.keys.back().second);
@@ -92,6 +131,7 @@ void CAnimationEffector::SetToFinish() {
 }
 
 void CAnimationEffector::PrepareKeys() {
+  DropReplacedKeys();
   for (Channel& channel : channels_) {
     std::vector<Key>& keys = channel.keys;
     if (keys.empty()) continue;
@@ -108,13 +148,14 @@ void CAnimationEffector::PrepareKeys() {
     } else {
       keys.erase(keys.begin(), found);
     }
-    channel.times.clear();
-    for (const Key& key : keys) channel.times.insert(key.first);
   }
+  // Sorted and clipped, the keys stand elsewhere.
+  for (Channel& channel : channels_) channel.Index();
 }
 
 void CAnimationEffector::Update(float dt) {
   if (!GetParent()) return;
+  DropReplacedKeys();
   if (!(mode_ & kBackwards)) {
     currentTime_ += dt;
     if (currentTime_ > duration_) {

@@ -3,7 +3,8 @@
 // channel moves at most one key per update, so a frame that jumps keys catches up one per frame.
 #pragma once
 
-#include <unordered_set>
+#include <cstddef>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,17 +55,30 @@ class CAnimationEffector : public CEffector {
 
  private:
   using Key = std::pair<float, float>;  // time, value
+  // A replaced key stays in keys, no longer its time's key, until the keys are next read or the
+  // replaced ones outnumber the kept: replacing costs no more than setting.
   struct Channel {
     explicit Channel(void (CAnimationEffector::*setter)(float)) : apply(setter) {}
+    // Makes the key at i its time's key.
+    void Place(size_t i);
+    bool Kept(size_t i) const;
+    std::vector<Key> KeptKeys() const;
+    void DropReplaced();
+    // Places every key anew once they have moved.
+    void Index();
+
     void (CAnimationEffector::*apply)(float);
     std::vector<Key> keys;
-    // The times in keys, so that setting a key finds one of the same time without a scan.
-    std::unordered_set<float> times;
+    // Where each time's key stands in keys; times that are not a number are never found.
+    std::unordered_map<float, size_t> positions;
+    size_t replaced = 0;
     int index = -1;
     bool smooth = true;
   };
 
   Channel* FindChannel(int channel, const char* operation);
+  // Before the keys are read by position.
+  void DropReplacedKeys();
   void StepForwards(Channel& channel);
   void StepBackwards(Channel& channel);
   void ReachEnd();

@@ -1,7 +1,8 @@
 // Key-frame effectors driving a plain parent entity: interpolation and steps, one key per update,
-// key preparation, the end of a track in each mode, and the channel bounds.
+// key preparation and replacement, the end of a track in each mode, and the channel bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -117,6 +118,87 @@ TEST_F(CAnimationEffectorTest, AKeyOfTheSameTimeIsReplacedWhereverItStands) {
   effector.SetKey(CAnimationEffector::kY, NAN, 1);
   effector.SetKey(CAnimationEffector::kY, NAN, 2);
   EXPECT_EQ(2u, effector.GetKeys(CAnimationEffector::kY).size());
+  // Replaced while the track plays, a key leaves its place at once: the segment being played now
+  // runs to the key after it.
+  effector.EraseAllKeys();
+  for (auto [time, value] : Keys{{0, 0}, {1, 100}, {2, 0}}) effector.SetKey(CAnimationEffector::kX, time, value);
+  effector.Play();
+  effector.Update(0.5f);
+  effector.SetKey(CAnimationEffector::kX, 1, 200);
+  EXPECT_EQ(0, Run(1, 0.5f)[0]);
+  // Nor is a replaced key counted at the end: going backwards, the track starts at the new key.
+  effector.EraseAllKeys();
+  for (auto [time, value] : Keys{{0, 0}, {2, 100}, {2, 50}}) effector.SetKey(CAnimationEffector::kX, time, value);
+  effector.SetToFinish();
+  effector.SetMode(CAnimationEffector::kBackwards);
+  effector.Resume();
+  EXPECT_EQ(37.5f, Run(1, 0.5f)[0]);
+}
+
+TEST_F(CAnimationEffectorTest, ManyKeysSetTwiceAreReplacedAsCheaplyAsTheyAreSet) {
+  // Set again in the order made, each key replaces one far from the back of the channel; keys whose
+  // times are not a number never meet one another.
+  constexpr int kMany = 1 << 18;
+  const struct {
+    const char* what;
+    float (*time)(int);
+    size_t kept;
+  } cases[] = {
+      {"times in order", [](int i) { return float(i); }, kMany},
+      {"times that are not a number", [](int) { return float(NAN); }, 2 * kMany},
+  };
+  for (const auto& c : cases) {
+    effector.EraseAllKeys();
+    for (int round : {1, 2})
+      for (int i = 0; i < kMany; ++i) effector.SetKey(CAnimationEffector::kY, c.time(i), float(round * i));
+    const Keys keys = effector.GetKeys(CAnimationEffector::kY);
+    ASSERT_EQ(c.kept, keys.size()) << c.what;
+    EXPECT_EQ(float(2 * (kMany - 1)), keys.back().second) << c.what;
+  }
+}
+
+TEST_F(CAnimationEffectorTest, KeysReplacedInAnyOrderStandAsIfTheOldWasErasedAndTheNewSetLast) {
+  // Times on 16 places in a mixed order.
+  std::vector<float> mixed;
+  for (unsigned i = 0, r = 1; i < 300; ++i) {
+    r = r * 1103515245u + 12345u;
+    mixed.push_back(float(r >> 16 & 15u));
+  }
+  const struct {
+    const char* what;
+    std::vector<float> times;
+  } cases[] = {
+      {"in order, twice", {0, 1, 2, 3, 0, 1, 2, 3}},
+      {"backwards, twice", {3, 2, 1, 0, 3, 2, 1, 0}},
+      {"in order, then backwards", {0, 1, 2, 3, 3, 2, 1, 0}},
+      {"mixed", {0, 2, 4, 1, 3, 3, 1, 4, 2, 0, 2, 2}},
+      {"one time over and over", {5, 5, 5, 5, 5, 5, 5}},
+      {"300 keys on 16 times", mixed},
+  };
+  for (const auto& c : cases) {
+    effector.EraseAllKeys();
+    // The channel that erases the key of the same time and sets the new one last.
+    Keys model;
+    float turn = 0;
+    // Set, then read at the end; set again onto the keys Play sorted, reading the track's start
+    // after each key.
+    for (const bool readEach : {false, true}) {
+      for (float time : c.times) {
+        const std::pair key{time, turn++};
+        effector.SetKey(CAnimationEffector::kX, key.first, key.second);
+        const auto same = std::find_if(model.begin(), model.end(), [&](const auto& k) { return k.first == time; });
+        if (same != model.end()) model.erase(same);
+        model.push_back(key);
+        if (!readEach) continue;
+        effector.SetToStart();
+        EXPECT_EQ(model.front().second, parent.GetX()) << c.what;
+      }
+      EXPECT_EQ(model, effector.GetKeys(CAnimationEffector::kX)) << c.what << (readEach ? ", set again" : "");
+      effector.Play();
+      std::sort(model.begin(), model.end());
+      EXPECT_EQ(model, effector.GetKeys(CAnimationEffector::kX)) << c.what << ", played";
+    }
+  }
 }
 
 TEST_F(CAnimationEffectorTest, LoopRestartsAtExactlyZero) {

@@ -16,8 +16,9 @@ std::string ExtractFileName(const std::string& path);
 std::string ExtractFilePath(const std::string& path);
 bool FileExists(const std::string& path);
 // The disk path of a resource name (relative to the program's folder, as the engine reads it),
-// resolved; empty for a name holding a zero byte, which names nothing. Every resource name a
-// script hands over on its way to the disk goes through here.
+// resolved; empty for a name holding a zero byte, which names nothing. ResourceFileExists, folder
+// listings and OpenUrlFromFile reach the disk through here. Lua's own file functions (io.open,
+// dofile, loadfile and the like) do not: they read a name only up to its first zero byte.
 std::string ResourceDiskPath(const std::string& name);
 // Whether a resource name names a file or folder on disk; a name holding a zero byte names none.
 bool ResourceFileExists(const std::string& name);

@@ -73,12 +73,14 @@ TEST_F(ScriptApiTest, FixAngleLeavesTheScriptsNumberAndWrapsInCxx) {
 TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndACountOutOfRangeIsAnError) {
   lua_State* L = CScriptManager::Instance()->GetState();
   using Effector = OrrinFramework::CAnimationEffector;
-  // The keys of each channel after the call with that count, and the call's outcome.
-  const auto keys = [&](int count, std::string* outcome) {
+  // The keys of each channel after the calls with that count on one effector, and the last call's
+  // outcome.
+  const auto keys = [&](int count, std::string* outcome, int calls = 1) {
     Effector effector;
     luabind::globals(L)["effector"] = &effector;
-    *outcome = Fails("MakePositionKeysBySpline(effector, Vector(0, 0), Vector(0, 100), Vector(100, 100), "
-                     "Vector(100, 0), " + std::to_string(count) + ", 2, 0.5)");
+    for (int call = 0; call < calls; ++call)
+      *outcome = Fails("MakePositionKeysBySpline(effector, Vector(0, 0), Vector(0, 100), Vector(100, 100), "
+                       "Vector(100, 0), " + std::to_string(count) + ", 2, 0.5)");
     luabind::globals(L)["effector"] = luabind::nil;
     EXPECT_EQ(effector.GetKeys(Effector::kX).size(), effector.GetKeys(Effector::kY).size());
     return effector.GetKeys(Effector::kX);
@@ -93,6 +95,11 @@ TEST_F(ScriptApiTest, SplineKeysCountPlusOneAndACountOutOfRangeIsAnError) {
     EXPECT_EQ(c.keys, keys(c.count, &outcome).size()) << c.count;
     EXPECT_EQ("ok", outcome);
   }
+  // Made again on the same effector, a long spline replaces each key by one of its time as cheaply
+  // as it set them, and the keys stand as one call leaves them.
+  const auto twice = keys(1 << 18, &outcome, 2);
+  EXPECT_EQ("ok", outcome);
+  EXPECT_EQ(keys(1 << 18, &outcome), twice);
   const auto xs = keys(1, &outcome);
   ASSERT_EQ(2u, xs.size());
   EXPECT_FLOAT_EQ(0.5f, xs.front().first);
