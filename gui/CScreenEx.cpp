@@ -68,7 +68,8 @@ void CScreenEx::Finish() {
 
 void CScreenEx::AttachElement(OrrinFramework::CEntity* entity) {
   if (!entity) return;
-  // One the manager owns already is only attached.
+  // One the manager holds already (joined, waiting to join or kept) is only attached and
+  // registered; one another owner holds, or one the manager is deleting, is refused.
   entity->GetLifeline().RefuseOtherOwner("AttachElement", GetManager());
   Adopt(*this, entity);
 }

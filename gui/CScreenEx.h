@@ -44,7 +44,8 @@ class CScreenEx : public CScreenEntity, public CButtonListener, public CListboxL
   void SetDelegate(CScreenExDelegate* delegate) { delegate_ = delegate; }
 
   // Registers the entity (when the manager does not hold it yet) and attaches it to the screen.
-  // Throws, naming the call, for an entity another owner holds (a sequence, a button's caption).
+  // Throws, naming the call, for an entity another owner holds (a sequence, a button's caption)
+  // and for one the manager is deleting (a screen whose script runs from its own deletion).
   void AttachElement(OrrinFramework::CEntity* entity);
   // A registered animation entity on the screen showing the whole texture; the entity owns the
   // animation, and with it a use of the texture.

@@ -17,10 +17,12 @@ CCompositionSequence::~CCompositionSequence() {
 }
 
 void CCompositionSequence::OnAttached() {
-  // A held sequence is drawn by its holder: handing it to the manager too would free it twice.
-  if (registered_ || GetLifeline().GetOwner()) return;
+  if (registered_) return;
   OrrinFramework::EntityManager* manager = GetManager();
   if (!manager) return;
+  // A held sequence is drawn by its holder: handing it to the manager too would free it twice.
+  const void* owner = GetLifeline().GetOwner();
+  if (owner && owner != manager) return;
   registered_ = true;
   manager->Add(this);
 }
@@ -42,13 +44,11 @@ bool CCompositionSequence::AddElement(CCompositionElement* element) {
                                  GetName() + "\": it holds this sequence.");
     return false;
   }
-  // Another sequence, this one, or the manager once the element joined it.
+  // The owner mark decides: the manager gives up one it keeps or that waits to join it (also while
+  // it deletes what it holds); another sequence, this one, or the manager once the element joined
+  // it refuses.
+  OrrinFramework::EntityManager::HandOver(element);
   element->GetLifeline().RefuseOtherOwner("AddElement");
-  // One still waiting to join the manager is taken out of its hands.
-  if (OrrinFramework::EntityManager* manager = GetManager()) {
-    manager->RemovePending(element);
-    manager->Unkeep(element);
-  }
   if (sequence) sequence->registered_ = false;
   element->GetLifeline().SetOwner(this);
   elements_.emplace_back(element);

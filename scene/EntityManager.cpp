@@ -27,37 +27,39 @@ EntityManager::EntityManager() {
   pending_.reserve(kReserved);
 }
 
-EntityManager::~EntityManager() {
-  renderList_.clear();
-  activeStack_.clear();
-  // Slot by slot: an entity's destructor may delete others, which then leave their slots.
-  for (std::vector<CEntity*>* list : {&entities_, &pending_, &kept_}) {
-    for (size_t i = 0; i < list->size(); ++i) {
-      CEntity* entity = (*list)[i];
-      if (!entity) continue;
-      (*list)[i] = nullptr;
-      delete entity;
-    }
-  }
-}
+EntityManager::~EntityManager() { Clear(); }
 
 void EntityManager::Add(CEntity* entity) {
-  if (!entity || Owns(entity)) return;
-  Unkeep(entity);
-  entity->GetLifeline().SetScriptOwned(false);
+  if (!entity || Owns(entity) || HasOtherOwner(*entity)) return;
+  EraseFirst(kept_, entity);
+  // Also ends the script's ownership.
+  entity->GetLifeline().SetOwner(this);
   pending_.push_back(entity);
   entity->OnRegistered();
 }
 
-void EntityManager::RemovePending(CEntity* entity) { EraseFirst(pending_, entity); }
-
 void EntityManager::Keep(CEntity* entity) {
-  if (!entity || Owns(entity) || Contains(kept_, entity)) return;
-  entity->GetLifeline().SetScriptOwned(false);
+  if (!entity || Owns(entity) || Contains(kept_, entity) || HasOtherOwner(*entity)) return;
+  entity->GetLifeline().SetOwner(this);
   kept_.push_back(entity);
 }
 
-void EntityManager::Unkeep(CEntity* entity) { EraseFirst(kept_, entity); }
+void EntityManager::HandOver(CEntity* entity) {
+  if (!entity) return;
+  // The mark names the owner; the manager it names is the one the entity reaches, also while
+  // that manager clears.
+  EntityManager* manager = entity->GetManager();
+  if (!manager || entity->GetLifeline().GetOwner() != manager) return;
+  if (!Contains(manager->pending_, entity) && !Contains(manager->kept_, entity)) return;
+  EraseFirst(manager->pending_, entity);
+  EraseFirst(manager->kept_, entity);
+  entity->GetLifeline().SetOwner(nullptr);
+}
+
+bool EntityManager::HasOtherOwner(const CEntity& entity) const {
+  const void* owner = entity.GetLifeline().GetOwner();
+  return owner && owner != this;
+}
 
 bool EntityManager::Owns(CEntity* entity) const { return Contains(pending_, entity) || Contains(entities_, entity); }
 
@@ -74,7 +76,8 @@ void EntityManager::Update(float dt) {
     if (!entity) continue;
     LeaveActiveStack(entity);
     if (entity->inRenderList_) RemoveFromRenderList(entity);
-    delete entity;
+    // Scripts run from here (a screen's OnBeforeDestroy): the walk goes on from this index.
+    Delete(entity);
   }
 
   // Entities registered from here on wait on the pending list; those deleted leave null slots.
@@ -84,13 +87,41 @@ void EntityManager::Update(float dt) {
     if (entity && entity->IsRunning()) entity->Update(dt);
   }
 
+  // From here on nobody else may take them over: HandOver gives up only what is pending or kept.
   for (size_t i = 0; i < pending_.size(); ++i) {
     entities_.push_back(pending_[i]);
-    // From here on the manager owns it: nobody else may take it over.
-    pending_[i]->GetLifeline().SetOwner(this);
     pending_[i]->UpdateRenderList();
   }
   pending_.clear();
+}
+
+void EntityManager::Clear() {
+  if (clearing_) return;
+  clearing_ = true;
+  // No screen is activated while the scene goes, and nothing is drawn.
+  activeStack_.clear();
+  while (CEntity* entity = TakeFirst()) Delete(entity);
+  for (CEntity* entity : renderList_) entity->inRenderList_ = false;
+  renderList_.clear();
+  activeStack_.clear();
+  clearing_ = false;
+}
+
+CEntity* EntityManager::TakeFirst() {
+  for (std::vector<CEntity*>* list : {&entities_, &pending_, &kept_}) {
+    while (!list->empty()) {
+      CEntity* entity = list->front();
+      list->erase(list->begin());
+      if (entity) return entity;
+    }
+  }
+  return nullptr;
+}
+
+void EntityManager::Delete(CEntity* entity) {
+  static const char beingDeleted = 0;
+  entity->GetLifeline().SetOwner(&beingDeleted);
+  delete entity;
 }
 
 void EntityManager::Render() {
@@ -128,7 +159,7 @@ bool EntityManager::RenderOrderLess(const CEntity* a, const CEntity* b) {
 }
 
 void EntityManager::PushActiveEntity(CEntity* entity) {
-  if (!entity || !entity->IsAlive()) return;
+  if (!entity || !entity->IsAlive() || clearing_) return;
   if (CEntity* top = GetActiveEntity()) top->Deactivate();
   activeStack_.push_back(entity);
   entity->Activate();

@@ -909,4 +909,38 @@ TEST(GameStartupRun, AKillInsideEitherSaveOfTheEndLeavesEveryFileWhole) {
   }
 }
 
+// A scripted screen's OnBeforeDestroy that hands a sequence an element the entity manager still
+// keeps, as the program ends (the manager goes first and deletes the screen): the call is done in
+// full or refused with a Lua error, never both the sequence and the manager freeing the element;
+// the program ends with status 0 and the final save. The screen's own script and table, in a file
+// of the test's content.
+TEST(GameStartupRun, AnElementTheManagerKeepsHandedToASequenceAsTheSceneGoes) {
+  OwnStartupScript content;
+  std::ofstream(content.Root() + "data/Scripts/LateOwner.lua")
+      << "function LateOwner(name, screen)\n"
+         "  local t = {}\n"
+         "  function t:OnBeforeDestroy()\n"
+         "    local ok, result = pcall(function() SEQ:AddElement(EL) end)\n"
+         "    Log('late ' .. (ok and 'added' or tostring(result)))\n"
+         "  end\n"
+         "  return t\n"
+         "end\n";
+  StartThen(content, kAnnAtP1 +
+                         "  GM:GetCurrPlayer().gameState:SetState('progress', 'p2')\n"
+                         "  SEQ = CreateCompositionSequence(); EL = CreateCompositionElement('data/Textures/spark.png')\n"
+                         "  SCR = CreateScriptedScreen('data/Scripts/LateOwner.lua', 'LateOwner'); APP:Exit()");
+  GameRun run;
+  ASSERT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+  EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
+  const std::vector<std::string> entries = run.LastRunEntries();
+  const std::string late = EntryStartingWith(entries, "Info: Lua: late ");
+  EXPECT_TRUE(late == "Info: Lua: late added" ||
+              late == "Info: Lua: late std::runtime_error: 'AddElement: the object already has an owner'")
+      << run.LogText();
+  // Whichever it was, nothing the scene held outlives it.
+  EXPECT_EQ(1, Count(entries, "Info: EntityManager is destroyed: 0", "")) << run.LogText();
+  EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+  EXPECT_EQ("p2", ProgressAtTheNextStart(run, content));
+}
+
 }  // namespace

@@ -32,7 +32,15 @@ class HarnessEngine : public Base {
     this->screenHeight_ = float(SceneHarness::kHeight);
     this->SetEntityManagerHook(OrrinFramework::MakeEntityManagerHook());
   }
+  void EndScene() { this->DestroyEntities(); }
 };
+
+template <class Base>
+std::unique_ptr<OrrinFramework::CEngine> MakeEngine(const std::string& dataFolder, std::function<void()>* endScene) {
+  auto engine = std::make_unique<HarnessEngine<Base>>(dataFolder);
+  *endScene = [made = engine.get()] { made->EndScene(); };
+  return engine;
+}
 
 }  // namespace
 
@@ -52,9 +60,9 @@ void SceneHarness::SetUp() {
   std::ofstream(folder / kResourceScript, std::ios::app);
 
   if (asApplication)
-    engine = std::make_unique<HarnessEngine<Tamberin::CApplication>>(folder.Path());
+    engine = MakeEngine<Tamberin::CApplication>(folder.Path(), &endScene_);
   else
-    engine = std::make_unique<HarnessEngine<OrrinFramework::CEngine>>(folder.Path());
+    engine = MakeEngine<OrrinFramework::CEngine>(folder.Path(), &endScene_);
   ASSERT_TRUE(engine->Initialize()) << vela->System_GetLastError();
   PinLoadedLibraries();
   vela->State_SetBool(velaBool_RunUnfocused, true);
@@ -81,6 +89,7 @@ void SceneHarness::TearDown() {
   Tamberin::CNotificationCenter::Instance()->RemoveAllObservers();
   g_frame = nullptr;
   SDL_SetModState(KMOD_NONE);
+  endScene_ = nullptr;
   engine.reset();
   if (vela) vela->System_Release();
 }
@@ -91,7 +100,7 @@ void SceneHarness::Frame(float dt) {
     float x = 0.0f, y = 0.0f;
     vela->Input_ReadMouse(&x, &y);
     engine->SetMousePosition(x, y);
-    Manager().Update(dt);
+    if (auto* manager = dynamic_cast<OrrinFramework::EntityManager*>(engine->GetEntityManager())) manager->Update(dt);
   };
   ASSERT_TRUE(vela->System_Start());
   g_frame = nullptr;
@@ -126,6 +135,10 @@ uint32_t SceneHarness::Pixel(int x, int y) {
     screenRead_ = true;
   }
   return screen_.at(size_t(y) * kWidth + size_t(x));
+}
+
+void SceneHarness::EndScene() {
+  if (endScene_) endScene_();
 }
 
 OrrinFramework::EntityManager& SceneHarness::Manager() const {

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,8 +41,12 @@ class SceneHarness : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // One frame: events, the manager's update by dt, the engine object's render callback.
+  // One frame: events, the manager's update by dt (once the scene is gone, none), the engine
+  // object's render callback.
   void Frame(float dt = kFrameTime);
+  // The scene goes as at the program's end: the engine deletes its entity manager with every
+  // entity it holds (their scripts still run), and the engine, Lua and the rest stay.
+  void EndScene();
   // Queued for the next frame; positions in logical pixels.
   void MouseMove(int x, int y);
   // The left button; held down from a press until its release.
@@ -79,6 +84,7 @@ class SceneHarness : public ::testing::Test {
 
   std::shared_ptr<platform::GraphicsDevice> device_;
   std::shared_ptr<WarpRecordingWindow> window_;
+  std::function<void()> endScene_;
   uint32_t windowId_ = 0;
   RecordingConsole console_;
   std::vector<uint32_t> screen_;

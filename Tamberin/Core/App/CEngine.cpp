@@ -73,6 +73,10 @@ CEngine::~CEngine() {
 void CEngine::DestroyEntities() {
   if (entitiesDestroyed_) return;
   entitiesDestroyed_ = true;
+  // Emptied while the engine still names it: resetting the pointer first would hide the manager
+  // from every script that runs from a deletion (the entities would then neither find it to hand
+  // it what they make nor to take back what it holds) while it still holds the rest.
+  if (entityManager_) entityManager_->Clear();
   entityManager_.reset();
   const int liveObjects = entityManagerHook_.liveObjects ? entityManagerHook_.liveObjects() : 0;
   LogStep("----HINT: EntityManager is destroyed (" + std::to_string(liveObjects) + ").",

@@ -76,8 +76,8 @@ class CEngine {
 
  protected:
   // Deletes the entity manager with every entity (screens, levels) it holds, while all else still
-  // runs; their scripts' last calls reach a live engine. Once only: the destructor does it when
-  // nothing did before.
+  // runs; their scripts' last calls reach a live engine, and the manager while it empties itself.
+  // Once only: the destructor does it when nothing did before.
   void DestroyEntities();
 
   int iconId_ = 0;

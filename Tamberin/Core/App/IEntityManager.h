@@ -13,6 +13,10 @@ class IEntityManager {
   virtual ~IEntityManager() = default;
   virtual void Update(float dt) = 0;
   virtual void Render() = 0;
+  // Deletes every entity the manager holds. The engine calls it before it lets go of the manager,
+  // so the scripts that run from those deletions (a screen's OnBeforeDestroy, finalizers) still
+  // reach the manager through the engine, as during play.
+  virtual void Clear() {}
 };
 
 struct SEntityManagerHook {
