@@ -5,6 +5,8 @@
 #include "scene/CAnimation.h"
 #include "scene/EntityManager.h"
 
+#include <stdexcept>
+
 namespace Tamberin {
 
 namespace {
@@ -20,7 +22,10 @@ void Adopt(CScreenEx& screen, OrrinFramework::CEntity* entity) {
 CScreenEx::CScreenEx(const std::string& name) : CScreenEntity(name) {
   // A screen made as Lua closes would outlive its scripts, with no manager left to own it.
   CScriptManager::RefuseWhileClosing("A new screen");
-  if (OrrinFramework::EntityManager* manager = GetManager()) manager->Add(this);
+  OrrinFramework::EntityManager* manager = GetManager();
+  // Nor one made while the scene goes: a screen whose teardown makes another would keep it going.
+  if (manager && manager->IsClearing()) throw std::runtime_error("A new screen is refused: the scene is going");
+  if (manager) manager->Add(this);
 }
 
 CScreenEx::~CScreenEx() {

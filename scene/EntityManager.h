@@ -52,6 +52,8 @@ class EntityManager : public IEntityManager {
   // list before it is deleted, and the next one is found afresh. While it clears, the
   // active-entity stack activates nothing.
   void Clear() override;
+  // While Clear runs.
+  bool IsClearing() const { return clearing_; }
 
   // Kept by the entities' UpdateRenderList.
   void AddToRenderList(CEntity* entity);

@@ -943,4 +943,26 @@ TEST(GameStartupRun, AnElementTheManagerKeepsHandedToASequenceAsTheSceneGoes) {
   EXPECT_EQ("p2", ProgressAtTheNextStart(run, content));
 }
 
+// A screen whose teardown makes another, as the scene goes at the end: the new one is refused with
+// a Lua error, so the scene's end ends, and nothing is left unowned.
+TEST(GameStartupRun, AScreenMadeWhileTheSceneGoesIsRefused) {
+  OwnStartupScript content;
+  std::ofstream(content.Root() + "data/Scripts/Again.lua")
+      << "function Again(name, screen)\n"
+         "  local t = {}\n"
+         "  function t:OnBeforeDestroy()\n"
+         "    local ok, result = pcall(CreateScriptedScreen, 'data/Scripts/Again.lua', 'Again')\n"
+         "    Log('again ' .. tostring(ok) .. ' ' .. tostring(result))\n"
+         "  end\n"
+         "  return t\n"
+         "end\n";
+  StartThen(content, "  SCR = CreateScriptedScreen('data/Scripts/Again.lua', 'Again'); APP:Exit()");
+  GameRun run;
+  ASSERT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
+  EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
+  EXPECT_EQ(1, Count(run.LastRunEntries(),
+                     "Info: Lua: again false std::runtime_error: 'A new screen is refused: the scene is going'", ""))
+      << run.LogText();
+}
+
 }  // namespace
