@@ -1,8 +1,8 @@
 #include "Tamberin/Core/Script/CScriptManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
