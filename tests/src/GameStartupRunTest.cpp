@@ -25,12 +25,21 @@
 #include "GameInput.h"
 #include "GameRun.h"
 #include "ProcessTable.h"
+#include "StartupScript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GameRun;
 using testsupport::GameRunOptions;
+using testsupport::Count;
+using testsupport::EntryStartingWith;
+using testsupport::kAnnAtP1;
+using testsupport::OwnStartupScript;
+using testsupport::ProgressAtTheNextStart;
+using testsupport::SanitizerReported;
+using testsupport::StartThen;
+using testsupport::StartupScriptWith;
 
 // Past the logo, the intro and the loading screen the name screen follows.
 const std::string kToTheNameScreen = testsupport::PastTheLoadingScreen();
@@ -43,12 +52,6 @@ void ExpectInOrder(const std::vector<std::string>& entries, const std::vector<st
     at = std::find(at, entries.end(), entry);
     ASSERT_NE(entries.end(), at) << "missing or out of order: " << entry;
   }
-}
-
-int Count(const std::vector<std::string>& entries, const std::string& prefix, const std::string& part) {
-  return int(std::count_if(entries.begin(), entries.end(), [&](const std::string& entry) {
-    return entry.rfind(prefix, 0) == 0 && entry.find(part) != std::string::npos;
-  }));
 }
 
 bool Golden(uint32_t rgb) { return (rgb >> 16 & 0xFF) > 80 && (rgb >> 16 & 0xFF) > (rgb & 0xFF) + 40; }
@@ -203,40 +206,6 @@ TEST(GameStartupRun, NoWindowNoScripts) {
   EXPECT_EQ(1, Count(entries, "Error: ", "Error VELA creating.")) << run.LogText();
 }
 
-// The committed content linked into a folder of its own, all but the start-up script, which the
-// test writes.
-class OwnStartupScript {
- public:
-  OwnStartupScript() {
-    const fs::path source = GameRunOptions::ContentRoot();
-    const fs::path root = folder_.Path();
-    fs::create_directories(root / "data" / "Scripts");
-    LinkAllBut(source, root, "data");
-    LinkAllBut(source / "data", root / "data", "Scripts");
-    LinkAllBut(source / "data" / "Scripts", root / "data" / "Scripts", "GameInit.lua");
-  }
-  std::string Root() const { return folder_.Path(); }
-  // A run of the game on this content that ends after that many frames.
-  GameRunOptions Options(int maxFrames) const {
-    GameRunOptions options;
-    options.contentRoot = Root();
-    options.maxFrames = maxFrames;
-    return options;
-  }
-
- private:
-  static void LinkAllBut(const fs::path& from, const fs::path& to, const std::string& except) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(from))
-      if (entry.path().filename() != except) fs::create_symlink(entry.path(), to / entry.path().filename());
-  }
-  testsupport::TempFolder folder_;
-};
-
-// The committed start-up script with more of the test's own after it.
-std::string StartupScriptWith(const std::string& more) {
-  return testsupport::ReadBytes(GameRunOptions::ContentRoot() + "/data/Scripts/GameInit.lua") + "\n" + more;
-}
-
 TEST(GameStartupRun, FailingStartupScriptsAreReportedOnceEachAndTheGameGoesOn) {
   OwnStartupScript content;
   std::ofstream(content.Root() + "data/Scripts/GameInit.lua") << StartupScriptWith(
@@ -325,12 +294,6 @@ void OpenALevelAndEnd(const OwnStartupScript& content, const std::string& onDest
       " end\n");
 }
 
-// The entry that begins with the text; empty when there is none.
-std::string EntryStartingWith(const std::vector<std::string>& entries, const std::string& text) {
-  const auto at = std::find_if(entries.begin(), entries.end(), [&](const std::string& e) { return e.rfind(text, 0) == 0; });
-  return at == entries.end() ? "" : *at;
-}
-
 // What a level's OnDestroy reaches when the game ends: the screens go first in the program's end,
 // so every global works there as during play, and the end goes on to its last step.
 TEST(GameStartupRun, TheGlobalsALevelReachesInItsOnDestroyAtTheEndAllWork) {
@@ -398,33 +361,6 @@ TEST(GameStartupRun, ScriptExitStopsTheScriptThatCalledIntoTheProgram) {
   ExpectInOrder(entries, {"Info: Lua: StartApplication", "Info: VELA is destroyed."});
   EXPECT_EQ(0, Count(entries, "Info: Lua: after", "")) << run.LogText();
   EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
-}
-
-// A start-up that runs the chunk once the committed one has started the game.
-void StartThen(const OwnStartupScript& content, const std::string& chunk) {
-  std::ofstream(content.Root() + "data/Scripts/GameInit.lua")
-      << StartupScriptWith("local start = StartApplication\nfunction StartApplication()\n  start()\n" + chunk + "\nend\n");
-}
-
-// Ann, the current player, with "p1" saved as her progress.
-const std::string kAnnAtP1 =
-    "  GM:AddPlayer('Ann') GM:SetCurrPlayer('Ann')\n"
-    "  GM:GetCurrPlayer().gameState:SetState('progress', 'p1') GM:SavePlayers()\n";
-
-// The current player's progress as the next start reads it.
-std::string ProgressAtTheNextStart(GameRun& run, const OwnStartupScript& content) {
-  StartThen(content,
-            "  local p = GM:GetCurrPlayer()\n"
-            "  Log('progress ' .. (p and p.gameState:HasState('progress') and p.gameState:GetState('progress'):Get(0) or 'none'))\n"
-            "  APP:Exit()");
-  if (run.Run(content.Options(100)) != 0) return "no clean start: " + run.ErrorOutput();
-  const std::vector<std::string> entries = run.LastRunEntries();
-  const std::string entry = EntryStartingWith(entries, "Info: Lua: progress ");
-  return entry.empty() ? "not logged" : entry.substr(std::string("Info: Lua: progress ").size());
-}
-
-bool SanitizerReported(const std::string& errors) {
-  return errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos;
 }
 
 // A finalizer case: a run of its own, with Ann the current player at "p1", that ends by APP:Exit().
