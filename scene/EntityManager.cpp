@@ -14,10 +14,15 @@ bool Contains(const std::vector<T>& list, const T& value) {
 }
 
 template <class T>
-void EraseFirst(std::vector<T>& list, const T& value) {
+bool EraseFirst(std::vector<T>& list, const T& value) {
   const auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
 }
+
+// The owner mark of an entity the manager is deleting.
+const char kBeingDeleted = 0;
 
 }  // namespace
 
@@ -30,8 +35,9 @@ EntityManager::EntityManager() {
 EntityManager::~EntityManager() { Clear(); }
 
 void EntityManager::Add(CEntity* entity) {
-  if (!entity || Owns(entity) || HasOtherOwner(*entity)) return;
-  EraseFirst(kept_, entity);
+  if (!entity || HasOtherOwner(*entity)) return;
+  // Marked as the manager's: only a kept one has still to be registered.
+  if (entity->GetLifeline().GetOwner() == this && !EraseFirst(kept_, entity)) return;
   // Also ends the script's ownership.
   entity->GetLifeline().SetOwner(this);
   pending_.push_back(entity);
@@ -39,7 +45,8 @@ void EntityManager::Add(CEntity* entity) {
 }
 
 void EntityManager::Keep(CEntity* entity) {
-  if (!entity || Owns(entity) || Contains(kept_, entity) || HasOtherOwner(*entity)) return;
+  // Any owner mark, the manager's own too, means it is held already.
+  if (!entity || entity->GetLifeline().GetOwner()) return;
   entity->GetLifeline().SetOwner(this);
   kept_.push_back(entity);
 }
@@ -50,10 +57,8 @@ void EntityManager::HandOver(CEntity* entity) {
   // that manager clears.
   EntityManager* manager = entity->GetManager();
   if (!manager || entity->GetLifeline().GetOwner() != manager) return;
-  if (!Contains(manager->pending_, entity) && !Contains(manager->kept_, entity)) return;
-  EraseFirst(manager->pending_, entity);
-  EraseFirst(manager->kept_, entity);
-  entity->GetLifeline().SetOwner(nullptr);
+  if (EraseFirst(manager->pending_, entity) || EraseFirst(manager->kept_, entity))
+    entity->GetLifeline().SetOwner(nullptr);
 }
 
 bool EntityManager::HasOtherOwner(const CEntity& entity) const {
@@ -100,27 +105,33 @@ void EntityManager::Clear() {
   clearing_ = true;
   // No screen is activated while the scene goes, and nothing is drawn.
   activeStack_.clear();
-  while (CEntity* entity = TakeFirst()) Delete(entity);
   for (CEntity* entity : renderList_) entity->inRenderList_ = false;
   renderList_.clear();
+  Cursors cursors = {};
+  while (CEntity* entity = TakeNext(cursors)) Delete(entity);
+  entities_.clear();
+  pending_.clear();
+  kept_.clear();
   activeStack_.clear();
   clearing_ = false;
 }
 
-CEntity* EntityManager::TakeFirst() {
-  for (std::vector<CEntity*>* list : {&entities_, &pending_, &kept_}) {
-    while (!list->empty()) {
-      CEntity* entity = list->front();
-      list->erase(list->begin());
-      if (entity) return entity;
+CEntity* EntityManager::TakeNext(Cursors& cursors) {
+  std::vector<CEntity*>* const lists[] = {&entities_, &pending_, &kept_};
+  for (size_t i = 0; i < cursors.size(); ++i) {
+    std::vector<CEntity*>& list = *lists[i];
+    for (size_t& at = cursors[i]; at < list.size(); ++at) {
+      if (CEntity* entity = list[at]) {
+        list[at++] = nullptr;
+        return entity;
+      }
     }
   }
   return nullptr;
 }
 
 void EntityManager::Delete(CEntity* entity) {
-  static const char beingDeleted = 0;
-  entity->GetLifeline().SetOwner(&beingDeleted);
+  entity->GetLifeline().SetOwner(&kBeingDeleted);
   delete entity;
 }
 
@@ -133,7 +144,7 @@ void EntityManager::Render() {
 }
 
 void EntityManager::AddToRenderList(CEntity* entity) {
-  if (Contains(renderList_, entity)) return;
+  if (entity->inRenderList_) return;
   renderList_.push_back(entity);
   entity->inRenderList_ = true;
   resort_ = true;
@@ -195,7 +206,9 @@ void EntityManager::DestroyByName(const std::string& path) {
 
 void EntityManager::Forget(CEntity* entity) {
   LeaveActiveStack(entity);
-  RemoveFromRenderList(entity);
+  if (entity->inRenderList_) RemoveFromRenderList(entity);
+  // Only what carries the manager's mark is on its lists; one it deletes itself was taken off.
+  if (entity->GetLifeline().GetOwner() != this) return;
   std::replace(entities_.begin(), entities_.end(), entity, static_cast<CEntity*>(nullptr));
   EraseFirst(pending_, entity);
   EraseFirst(kept_, entity);

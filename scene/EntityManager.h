@@ -9,6 +9,7 @@
 // adopt the entity learns from the mark alone that the manager owns it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ class EntityManager : public IEntityManager {
   // including those handed to it meanwhile. Scripts run from the deletions (a screen's
   // OnBeforeDestroy, finalizers) and may add, hand over or delete entities: each is taken off its
   // list before it is deleted, and the next one is found afresh. While it clears, the
-  // active-entity stack activates nothing.
+  // active-entity stack activates nothing and the render list starts empty. Each entity costs
+  // the same however many there are.
   void Clear() override;
   // While Clear runs.
   bool IsClearing() const { return clearing_; }
@@ -92,9 +94,12 @@ class EntityManager : public IEntityManager {
   // Deletes an entity already taken off the manager's lists. Until it is gone its owner mark
   // names its deletion, so a script run from its destructor cannot hand it to an owner again.
   void Delete(CEntity* entity);
-  // The first entity of the joined, then the pending, then the kept list, taken off it; null
-  // when all are empty.
-  CEntity* TakeFirst();
+  // Where Clear has come to in the joined, the pending and the kept list: every slot before a
+  // cursor is null, so what scripts add and what they take off is at or after it.
+  using Cursors = std::array<size_t, 3>;
+  // The first entity from the cursors on in the joined, then the pending, then the kept list,
+  // its slot nulled; null when none is left.
+  CEntity* TakeNext(Cursors& cursors);
 
   // Joined entities; a slot is null from the deletion of its entity outside the manager's
   // deletion phase until that phase compacts the list.

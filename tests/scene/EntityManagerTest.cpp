@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,38 @@ TEST_F(EntityManagerTest, AttachingToAnOwnDescendantIsRefusedWithAWarning) {
   EXPECT_EQ(nullptr, a->GetParent());
   EXPECT_EQ(a, b->GetParent());
   EXPECT_TRUE(Logged("Log.html", "cannot be attached to itself or to one of its descendants"));
+}
+
+// Made, then the scene's end: each entity costs the same however many there are, for those the
+// manager keeps and for joined ones it draws. A walk of the lists per entity would make eight
+// times as many take some 64 times as long; the best of a few runs keeps a busy machine out.
+TEST_F(EntityManagerTest, TheSceneEndsInTimeLinearInItsEntities) {
+  constexpr int kCount = 2000;
+  const int32_t live = CCountBase::GetLiveCount();
+  for (const bool joined : {false, true}) {
+    SCOPED_TRACE(joined ? "joined and drawn" : "kept");
+    const auto best = [&](int count) {
+      double fastest = std::numeric_limits<double>::infinity();
+      for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+          auto* entity = new ProbeEntity(nullptr, "");
+          if (joined)
+            Manager().Add(entity);
+          else
+            Manager().Keep(entity);
+        }
+        Manager().Update(kFrameTime);
+        Manager().Clear();
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(live, CCountBase::GetLiveCount());
+      }
+      return fastest;
+    };
+    const double small = best(kCount);
+    const double large = best(8 * kCount);
+    EXPECT_LT(large / small, 24.0) << small << " s for " << kCount << ", " << large << " s for " << 8 * kCount;
+  }
 }
 
 TEST_F(EntityManagerTest, SelfRegisteringEntitiesJoinAndShutdownReportsNoSurvivors) {
