@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scene/EntityManager.h"
+
 namespace Tamberin {
 
 CProgressBar::CProgressBar() = default;
@@ -34,6 +36,10 @@ void CProgressBar::SetProgressTexture(const std::string& name) {
   ReplaceByTextureName(progressImage_, name);
 }
 
-CProgressBar* CreateProgressBar() { return new CProgressBar(); }
+CProgressBar* CreateProgressBar() {
+  auto* bar = new CProgressBar();
+  if (OrrinFramework::EntityManager* manager = bar->GetManager()) manager->Keep(bar);
+  return bar;
+}
 
 }  // namespace Tamberin

@@ -38,7 +38,8 @@ class CProgressBar : public OrrinFramework::CGUIControl {
   std::unique_ptr<CAnimation> progressImage_;
 };
 
-// Not handed to the entity manager: the script registers it, for instance by attaching it.
+// Kept by the entity manager, neither updated nor drawn, until the script registers it (a load
+// screen's SetProgressBar, a screen's AttachElement); one never registered goes with the manager.
 CProgressBar* CreateProgressBar();
 
 }  // namespace Tamberin
