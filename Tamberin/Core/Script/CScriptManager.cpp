@@ -152,7 +152,7 @@ CScriptManager* CScriptManager::FromState(lua_State* L) {
 CScriptManager::CScriptManager(CLuaBinderQueue& queue) : L_(luaL_newstate()), queue_(queue) {
   luaL_openlibs(L_);
   luabind::open(L_);
-  PrepareLuaStateClose(L_);
+  PrepareLuaStateClose(L_, &ReportScriptError);
   GuardInstanceOperators(L_);
   luabind::set_pcall_callback(&ScriptErrorCallback);
   lua_pushlightuserdata(L_, const_cast<char*>(&kHostKey));
@@ -180,8 +180,7 @@ void CScriptManager::Close() {
   // finalizer hands over to be kept is not held (see CLuaObjectHolder).
   for (CLuaObjectHolder* holder : holders_) holder->Forget();
   holders_.clear();
-  const SLuaCloseHooks hooks{[this](lua_State* L) { ReportErrorOn(L); }, [this] { scriptsOver_ = true; }};
-  CloseLuaState(L_, hooks);
+  CloseLuaState(L_, [this] { scriptsOver_ = true; });
   L_ = nullptr;
 }
 
@@ -200,15 +199,27 @@ struct SEntry {
   std::exception_ptr failure;
 };
 
+// Lua raises a memory error without calling the error handler: its message is the one Lua keeps.
+bool IsMemoryError(lua_State* L) {
+  lua_pushliteral(L, "not enough memory");
+  const bool memory = lua_rawequal(L, -1, -2);
+  lua_pop(L, 1);
+  return memory;
+}
+
+}  // namespace
+
 // The protected call of an entry. No exception crosses Lua's frames: luabind's end the work, any
-// other is carried over them.
-int RunEntry(lua_State* L) {
+// other is carried over them. A failed call has been reported by the error handler, unless Lua
+// failed to allocate.
+int CScriptManager::RunEntry(lua_State* L) {
   auto* entry = static_cast<SEntry*>(lua_touserdata(L, 1));
   lua_pop(L, 1);
   try {
     (*entry->work)();
     entry->done = true;
   } catch (const luabind::error&) {
+    if (IsMemoryError(L)) ReportScriptError(L);
   } catch (const luabind::cast_failed&) {
   } catch (...) {
     entry->failure = std::current_exception();
@@ -216,25 +227,29 @@ int RunEntry(lua_State* L) {
   return 0;
 }
 
-}  // namespace
-
 bool CScriptManager::Guarded(const std::function<void()>& work) {
   if (!L_ || scriptsOver_) return false;
   const CCollectorHold hold(this);
   SEntry entry;
   entry.work = &work;
+  const int top = lua_gettop(L_);
   if (lua_cpcall(L_, &RunEntry, &entry) != 0) {
-    ReportErrorOn(L_);
-    lua_pop(L_, 1);
+    // The report runs Lua too (the value's text, a script's traceback): protected as well.
+    HoldCollector();
+    lua_pushcfunction(L_, &ReportScriptError);
+    lua_insert(L_, -2);
+    lua_pcall(L_, 1, 0, 0);
+    lua_settop(L_, top);
   }
   if (entry.failure) std::rethrow_exception(entry.failure);
   return entry.done;
 }
 
 bool CScriptManager::HoldCollector() {
+  // Stopped again even when held: a script that ran meanwhile may have left it running.
+  lua_gc(L_, LUA_GCSTOP, 0);
   if (collectorHeld_) return false;
   collectorHeld_ = true;
-  lua_gc(L_, LUA_GCSTOP, 0);
   return true;
 }
 
@@ -269,6 +284,16 @@ int CScriptManager::CallAsScript(lua_State* L) {
   return lua_gettop(L);
 }
 
+namespace {
+
+// lua_gc of the option and data at 1 and 2, its result pushed.
+int RunCollector(lua_State* L) {
+  lua_pushinteger(L, lua_gc(L, int(lua_tointeger(L, 1)), int(lua_tointeger(L, 2))));
+  return 1;
+}
+
+}  // namespace
+
 int CScriptManager::CollectGarbage(lua_State* L) {
   static const char* const kOptions[] = {"stop", "restart", "collect", "count", "step", "setpause", "setstepmul", nullptr};
   static const int kWhat[] = {LUA_GCSTOP,  LUA_GCRESTART, LUA_GCCOLLECT,   LUA_GCCOUNT,
@@ -278,10 +303,22 @@ int CScriptManager::CollectGarbage(lua_State* L) {
   CScriptManager* host = FromState(L);
   if (host && (what == LUA_GCSTOP || what == LUA_GCRESTART)) host->collectorStoppedByScript_ = what == LUA_GCSTOP;
   const bool stopped = host && (host->collectorHeld_ || host->collectorStoppedByScript_);
-  // A restart while the program holds the collector comes when it lets go.
-  const int result = what == LUA_GCRESTART && stopped ? 0 : lua_gc(L, what, data);
-  // A collection or a step leaves the collector running: a stopped one stays stopped.
-  if (stopped && (what == LUA_GCCOLLECT || what == LUA_GCSTEP)) lua_gc(L, LUA_GCSTOP, 0);
+  int result = 0;
+  if (stopped && (what == LUA_GCCOLLECT || what == LUA_GCSTEP)) {
+    // A collection or a step leaves the collector running, a failing finalizer's too: a stopped
+    // one is stopped again however it ended.
+    lua_pushcfunction(L, &RunCollector);
+    lua_pushinteger(L, what);
+    lua_pushinteger(L, data);
+    const int status = lua_pcall(L, 2, 1, 0);
+    lua_gc(L, LUA_GCSTOP, 0);
+    if (status != 0) return lua_error(L);
+    result = int(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+  } else if (what != LUA_GCRESTART || !stopped) {
+    // A restart while the program holds the collector comes when it lets go.
+    result = lua_gc(L, what, data);
+  }
   switch (what) {
     case LUA_GCCOUNT:
       lua_pushnumber(L, result + lua_Number(lua_gc(L, LUA_GCCOUNTB, 0)) / 1024);
@@ -605,14 +642,16 @@ int ScriptTraceback(lua_State* L) {
   return 1;
 }
 
-int ScriptErrorCallback(lua_State* L) {
-  if (CScriptManager* host = CScriptManager::FromState(L)) {
-    // Back in the program's hands: the entry that made the call lets the collector go.
-    host->HoldCollector();
-    host->ReportErrorOn(L);
-  }
+int ReportScriptError(lua_State* L) {
+  if (CScriptManager* host = CScriptManager::FromState(L)) host->ReportErrorOn(L);
   // The error value stays the message that was raised.
   return 1;
+}
+
+int ScriptErrorCallback(lua_State* L) {
+  // Back in the program's hands: the entry that made the call lets the collector go.
+  if (CScriptManager* host = CScriptManager::FromState(L)) host->HoldCollector();
+  return ReportScriptError(L);
 }
 
 }  // namespace Tamberin

@@ -72,8 +72,8 @@ class CScriptManager {
   lua_State* GetState();
   // Runs `work` (given the state) as an entry into Lua: after what waits in the queue, inside one
   // protected call with the collector held, the stack top restored after it. luabind's errors
-  // stop here (a failed call has been reported by then); a Lua error the work itself raises is
-  // reported. Other exceptions pass through. True when the work went through.
+  // stop here (a failed call has been reported by then, or here when Lua could not allocate); a
+  // Lua error the work itself raises is reported. Other exceptions pass through. True when the work went through.
   template <class F>
   bool Protected(F&& work);
   // Replaces the function at `index` with one that calls it as a script runs: with the collector
@@ -160,10 +160,13 @@ class CScriptManager {
 
  private:
   friend class CLuaObjectHolder;
+  friend int ReportScriptError(lua_State* L);
   friend int ScriptErrorCallback(lua_State* L);
 
   // The entry of Protected, once the queue is flushed.
   bool Guarded(const std::function<void()>& work);
+  // The protected call of an entry.
+  static int RunEntry(lua_State* L);
   // The collector stops while the program holds it; letting go restarts it unless a script
   // stopped it. True when the hold was taken here.
   bool HoldCollector();
@@ -249,8 +252,11 @@ bool CScriptManager::Protected(F&& work) {
 // library is there and the value is a string or a number; the stack is otherwise left as it was.
 // Returns 1.
 int ScriptTraceback(lua_State* L);
-// luabind's error handler for its protected calls: reports the error on the host of the state and
-// returns the error value as the call's error.
+// An error handler: reports the error on the host of the state and returns the error value as the
+// call's error.
+int ReportScriptError(lua_State* L);
+// luabind's error handler for its protected calls: as ReportScriptError, with the collector held
+// again for the program the error returns to.
 int ScriptErrorCallback(lua_State* L);
 
 }  // namespace Tamberin

@@ -8,7 +8,6 @@
 #include <luabind/make_function.hpp>
 
 #include <new>
-#include <vector>
 
 using luabind::detail::class_rep;
 using luabind::detail::object_rep;
@@ -17,19 +16,21 @@ namespace Tamberin {
 
 namespace {
 
-// Registry keys (their addresses): the binding library's function metatable, and the close under
-// way on the state.
+// Registry keys (their addresses): the binding library's function metatable, the handler that
+// reports a finalizer's error, and the close under way on the state.
 const char kFunctionMetatableKey = 0;
+const char kErrorHandlerKey = 0;
 const char kClosingKey = 0;
 
 struct SClosing {
-  const SLuaCloseHooks* hooks = nullptr;
+  const std::function<void()>* scriptsOver = nullptr;
   // Registry references to tables, in the order Lua finalized their entries: bound objects
   // (instances), and the library's own objects each followed by its own finalizer.
   int instances = LUA_NOREF;
   int bindings = LUA_NOREF;
-  // Every instance made while the state closes: none is finalized by Lua, whether kept or not.
-  std::vector<object_rep*> made;
+  // Every instance made while the state closes, kept here until its C++ side goes at the end: Lua
+  // finalizes none of them, and frees at once one whose metatable a script took away.
+  int made = LUA_NOREF;
 };
 
 SClosing* Closing(lua_State* L) {
@@ -52,6 +53,18 @@ int PutOffBindingFinalizer(lua_State* L) {
   return 0;
 }
 
+// Calls `function` protected, given the value at the (absolute) index `argument` when it is not
+// 0; a failure is reported by the state's error handler. True when the call went through.
+bool CallReported(lua_State* L, lua_CFunction function, int argument = 0) {
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kErrorHandlerKey);
+  const int handler = lua_gettop(L);
+  lua_pushcfunction(L, function);
+  if (argument != 0) lua_pushvalue(L, argument);
+  const bool done = lua_pcall(L, argument != 0 ? 1 : 0, 0, handler) == 0;
+  lua_settop(L, handler - 1);
+  return done;
+}
+
 int CallFinalize(lua_State* L) {
   lua_pushliteral(L, "__finalize");
   lua_gettable(L, 1);
@@ -61,19 +74,7 @@ int CallFinalize(lua_State* L) {
   return 0;
 }
 
-// The finalizer of bound objects while the state closes: the class's __finalize runs now, as the
-// library's own finalizer runs it; the object is kept in the table of upvalue 1 for its C++ side
-// to go later.
-int FinalizeInstance(lua_State* L) {
-  lua_pushcfunction(L, &CallFinalize);
-  lua_pushvalue(L, 1);
-  if (lua_pcall(L, 1, 0, 0) != 0) {
-    if (SClosing* closing = Closing(L)) closing->hooks->report(L);
-    lua_pop(L, 1);
-  }
-  Append(L, lua_upvalueindex(1), 1);
-  return 0;
-}
+void PushRegistryTable(lua_State* L, int reference) { lua_rawgeti(L, LUA_REGISTRYINDEX, reference); }
 
 // Destroys the instance's C++ side as the library does, without __finalize, and leaves an empty
 // instance behind: a script that still reaches it gets a Lua error, and doing it again is harmless.
@@ -84,59 +85,66 @@ void DestroyQuietly(lua_State* L, object_rep* instance) {
   new (instance) object_rep(nullptr, cls);
 }
 
+// The finalizer of bound objects, in place of the library's: the class's __finalize runs as the
+// library runs it, but protected, so a failing one is reported and its object still goes. Its C++
+// side goes at once in play; while the state closes the object is kept for it to go later.
+int FinalizeInstance(lua_State* L) {
+  CallReported(L, &CallFinalize, 1);
+  if (SClosing* closing = Closing(L)) {
+    PushRegistryTable(L, closing->instances);
+    Append(L, lua_gettop(L), 1);
+  } else {
+    DestroyQuietly(L, static_cast<object_rep*>(lua_touserdata(L, 1)));
+  }
+  return 0;
+}
+
 // Replaces the __gc of the metatable on the top of the stack with the closure of `function` over
 // the old one (when there is one) and the table on the stack at `table`.
-void Wrap(lua_State* L, lua_CFunction function, int table, bool withOld) {
+void Wrap(lua_State* L, lua_CFunction function, int table) {
   lua_pushliteral(L, "__gc");
   lua_rawget(L, -2);
   if (!lua_iscfunction(L, -1)) {
     lua_pop(L, 1);
     return;
   }
-  if (!withOld) lua_pop(L, 1);
   lua_pushvalue(L, table);
-  lua_pushcclosure(L, function, withOld ? 2 : 1);
+  lua_pushcclosure(L, function, 2);
   lua_pushliteral(L, "__gc");
   lua_insert(L, -2);
   lua_rawset(L, -3);
 }
 
-void PushRegistryTable(lua_State* L, int reference) { lua_rawgeti(L, LUA_REGISTRYINDEX, reference); }
-
 int RunClose(lua_State* L);
 
-// Puts the close in place: the library's finalizers and the bound objects' are replaced, and the
-// last object made gets the finalizer that runs the close (Lua finalizes it first).
+// Puts the close in place: the library's finalizers are replaced, and the last object made gets
+// the finalizer that runs the close (Lua finalizes it first).
 int Install(lua_State* L) {
   auto* closing = static_cast<SClosing*>(lua_touserdata(L, 1));
-  lua_newtable(L);
-  lua_pushvalue(L, -1);
-  closing->instances = luaL_ref(L, LUA_REGISTRYINDEX);
-  const int instances = lua_gettop(L);
+  for (int* reference : {&closing->instances, &closing->made}) {
+    lua_newtable(L);
+    *reference = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
   lua_newtable(L);
   lua_pushvalue(L, -1);
   closing->bindings = luaL_ref(L, LUA_REGISTRYINDEX);
   const int bindings = lua_gettop(L);
 
-  const luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
-  if (registry) {
-    PushRegistryTable(L, registry->cpp_instance());
-    Wrap(L, &FinalizeInstance, instances, false);
-    lua_pop(L, 1);
+  if (const luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L)) {
     for (int metatable : {registry->cpp_class(), registry->lua_class()}) {
       PushRegistryTable(L, metatable);
-      Wrap(L, &PutOffBindingFinalizer, bindings, true);
+      Wrap(L, &PutOffBindingFinalizer, bindings);
       lua_pop(L, 1);
     }
   }
   lua_rawgetp(L, LUA_REGISTRYINDEX, &kFunctionMetatableKey);
-  if (lua_istable(L, -1)) Wrap(L, &PutOffBindingFinalizer, bindings, true);
+  if (lua_istable(L, -1)) Wrap(L, &PutOffBindingFinalizer, bindings);
   lua_pop(L, 1);
   for (const char* tag : {&luabind::detail::classes_tag, &luabind::detail::classid_map_tag,
                           &luabind::detail::class_map_tag, &luabind::detail::cast_graph_tag}) {
     lua_rawgetp(L, LUA_REGISTRYINDEX, tag);
     if (lua_getmetatable(L, -1)) {
-      Wrap(L, &PutOffBindingFinalizer, bindings, true);
+      Wrap(L, &PutOffBindingFinalizer, bindings);
       lua_pop(L, 1);
     }
     lua_pop(L, 1);
@@ -165,16 +173,14 @@ int FinishCycle(lua_State* L) {
 
 // A full collection: every object waiting for its finalizer gets it, and what is no longer
 // reachable is found. A finalizer's error is reported and the others still run.
-void Drain(lua_State* L, const SClosing& closing) {
-  for (int status = lua_cpcall(L, &Collect, nullptr); status != 0; status = lua_cpcall(L, &FinishCycle, nullptr)) {
-    closing.hooks->report(L);
-    lua_pop(L, 1);
+void Drain(lua_State* L) {
+  for (bool done = CallReported(L, &Collect); !done; done = CallReported(L, &FinishCycle)) {
   }
 }
 
-// The instances of the table from `first` on, up to `last` (0: to its end as it grows).
-void DestroyKept(lua_State* L, const SClosing& closing, int first, int last) {
-  PushRegistryTable(L, closing.instances);
+// The instances of the table `kept` from `first` on, up to `last` (0: to its end as it grows).
+void DestroyKept(lua_State* L, int kept, int first, int last) {
+  PushRegistryTable(L, kept);
   for (int i = first; last == 0 ? i <= int(lua_objlen(L, -1)) : i <= last; ++i) {
     lua_rawgeti(L, -1, i);
     DestroyQuietly(L, static_cast<object_rep*>(lua_touserdata(L, -1)));
@@ -188,19 +194,19 @@ void DestroyKept(lua_State* L, const SClosing& closing, int first, int last) {
 int RunClose(lua_State* L) {
   SClosing* closing = Closing(L);
   if (!closing) return 0;
-  Drain(L, *closing);
+  Drain(L);
   // The scripts' own objects go while scripts still run (a C++ destructor may call one), then
   // what those calls left behind is collected.
   PushRegistryTable(L, closing->instances);
   const int finalized = int(lua_objlen(L, -1));
   lua_pop(L, 1);
-  DestroyKept(L, *closing, 1, finalized);
-  Drain(L, *closing);
+  DestroyKept(L, closing->instances, 1, finalized);
+  Drain(L);
 
-  closing->hooks->scriptsOver();
+  (*closing->scriptsOver)();
   lua_gc(L, LUA_GCSTOP, 0);
-  DestroyKept(L, *closing, finalized + 1, 0);
-  for (size_t i = 0; i < closing->made.size(); ++i) DestroyQuietly(L, closing->made[i]);
+  DestroyKept(L, closing->instances, finalized + 1, 0);
+  DestroyKept(L, closing->made, 1, 0);
 
   PushRegistryTable(L, closing->bindings);
   const int count = int(lua_objlen(L, -1));
@@ -217,18 +223,28 @@ void NoOp() {}
 
 }  // namespace
 
-void PrepareLuaStateClose(lua_State* L) {
+void PrepareLuaStateClose(lua_State* L, lua_CFunction errorHandler) {
   const luabind::object probe = luabind::make_function(L, &NoOp);
   probe.push(L);
   lua_getupvalue(L, -1, 1);
   lua_getmetatable(L, -1);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &kFunctionMetatableKey);
   lua_pop(L, 2);
+  lua_pushcfunction(L, errorHandler);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kErrorHandlerKey);
+  // Every bound object shares the one instance metatable.
+  if (const luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L)) {
+    PushRegistryTable(L, registry->cpp_instance());
+    lua_pushliteral(L, "__gc");
+    lua_pushcfunction(L, &FinalizeInstance);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+  }
 }
 
-void CloseLuaState(lua_State* L, const SLuaCloseHooks& hooks) {
+void CloseLuaState(lua_State* L, const std::function<void()>& scriptsOver) {
   SClosing closing;
-  closing.hooks = &hooks;
+  closing.scriptsOver = &scriptsOver;
   // Nothing collects before the close: the close's own first step runs every finalizer.
   lua_gc(L, LUA_GCSTOP, 0);
   lua_cpcall(L, &Install, &closing);
@@ -239,12 +255,17 @@ void CloseLuaState(lua_State* L, const SLuaCloseHooks& hooks) {
 }  // namespace Tamberin
 
 // Every instance the binding library makes goes through here (the linker sends its calls here):
-// one made while the state closes is remembered, for its C++ side to be destroyed at the end.
+// one made while the state closes is kept, for its C++ side to be destroyed at the end.
 extern "C" object_rep* __real__ZN7luabind6detail17push_new_instanceEP9lua_StatePNS0_9class_repE(lua_State* L,
                                                                                               class_rep* cls);
 extern "C" object_rep* __wrap__ZN7luabind6detail17push_new_instanceEP9lua_StatePNS0_9class_repE(lua_State* L,
                                                                                               class_rep* cls) {
   object_rep* made = __real__ZN7luabind6detail17push_new_instanceEP9lua_StatePNS0_9class_repE(L, cls);
-  if (Tamberin::SClosing* closing = Tamberin::Closing(L)) closing->made.push_back(made);
+  if (const Tamberin::SClosing* closing = Tamberin::Closing(L)) {
+    const int instance = lua_gettop(L);
+    Tamberin::PushRegistryTable(L, closing->made);
+    Tamberin::Append(L, instance + 1, instance);
+    lua_pop(L, 1);
+  }
   return made;
 }

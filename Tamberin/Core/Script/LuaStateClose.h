@@ -19,18 +19,14 @@ extern "C" {
 
 namespace Tamberin {
 
-struct SLuaCloseHooks {
-  // Reports the error value on the top of the stack, a finalizer's; the value stays there.
-  std::function<void(lua_State*)> report;
-  // Once the scripts' finalizers have all run and their objects' C++ sides are destroyed: no
-  // script may run after this.
-  std::function<void()> scriptsOver;
-};
+// Learns what the close needs of the binding library; once, right after it was opened on L. From
+// then on a bound object's finalizer runs its class's __finalize protected, with `errorHandler`
+// reporting a failure, and its C++ side goes however __finalize ended.
+void PrepareLuaStateClose(lua_State* L, lua_CFunction errorHandler);
 
-// Learns what the close needs of the binding library; once, right after it was opened on L.
-void PrepareLuaStateClose(lua_State* L);
-
-// Closes the main thread's state L as described above.
-void CloseLuaState(lua_State* L, const SLuaCloseHooks& hooks);
+// Closes the main thread's state L as described above; a failing finalizer is reported by the
+// error handler given to PrepareLuaStateClose. `scriptsOver` runs once the scripts' finalizers
+// have all run and their objects' C++ sides are destroyed: no script may run after it.
+void CloseLuaState(lua_State* L, const std::function<void()>& scriptsOver);
 
 }  // namespace Tamberin

@@ -163,6 +163,41 @@ TEST_F(CScriptManagerTest, EachEntryCatchesEachKindOfFailure) {
   EXPECT_EQ("a", host->CallFunctionForString("Echo", "a"));
 }
 
+// The state's allocator over Lua's own, refusing to grow the state past a limit.
+struct SAllocationLimit {
+  lua_Alloc original;
+  void* originalData;
+  size_t used;
+  size_t limit;
+};
+
+void* AllocateWithinLimit(void* data, void* block, size_t oldSize, size_t newSize) {
+  auto* limit = static_cast<SAllocationLimit*>(data);
+  if (newSize > oldSize && limit->used + (newSize - oldSize) > limit->limit) return nullptr;
+  void* result = limit->original(limit->originalData, block, oldSize, newSize);
+  if (result || newSize == 0) limit->used = limit->used - oldSize + newSize;
+  return result;
+}
+
+// Lua raises a memory error without calling the error handler: the entry reports it all the same,
+// once, and the host goes on.
+TEST_F(CScriptManagerTest, AMemoryErrorInACallIsReportedOnce) {
+  host->DoString("function Grow() local t = {} for i = 1, 1e7 do t[i] = tostring(i) end end");
+  SAllocationLimit limit{};
+  limit.original = lua_getallocf(L(), &limit.originalData);
+  limit.used = size_t(lua_gc(L(), LUA_GCCOUNT, 0)) * 1024 + size_t(lua_gc(L(), LUA_GCCOUNTB, 0));
+  limit.limit = limit.used + (4 << 20);
+  lua_setallocf(L(), &AllocateWithinLimit, &limit);
+  host->CallFunction("Grow");
+  lua_setallocf(L(), limit.original, limit.originalData);
+
+  ASSERT_EQ(1u, ErrorEntries().size());
+  EXPECT_NE(std::string::npos, ErrorEntries()[0].find("not enough memory")) << ErrorEntries()[0];
+  EXPECT_EQ(std::vector<std::string>{"not enough memory"}, console.Lines());
+  host->DoString("afterwards = 'still running'");
+  EXPECT_EQ("still running", GlobalText("afterwards"));
+}
+
 struct GuardedClass {};
 
 // The usual guard on the globals: reading or writing a name nobody declared is an error. Each
