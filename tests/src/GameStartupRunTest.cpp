@@ -395,7 +395,8 @@ void RunFinalizerCases(const std::vector<FinalizerCase>& cases) {
     if (!c.notLogged.empty()) {
       EXPECT_EQ(0, Count(entries, c.notLogged, "")) << run.LogText();
     }
-    EXPECT_EQ(c.errors, Count(entries, "Error: ", "")) << run.LogText();
+    // Read apart: a finalizer's error carries the traceback of where it was raised, tabs and all.
+    EXPECT_EQ(size_t(c.errors), testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error").size()) << run.LogText();
     for (const auto& [file, text] : c.files)
       EXPECT_NE(std::string::npos, run.ReadData(file).find(text)) << file << ": " << run.ReadData(file);
     if (!c.progress.empty()) {

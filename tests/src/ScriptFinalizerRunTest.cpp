@@ -88,11 +88,17 @@ TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsThePrograms
       {"the screen's end looked up through a guard on the globals",
        "local real = ScreenDidFinish\nrawset(_G, 'ScreenDidFinish', nil)\n" +
            Guarded("_G", "ScreenDidFinish", "function(s) Disarm() return real(s) end"),
-       "", 2, {"ScreenDidFinish logo"}, {}},
+       "",
+       2,
+       {"ScreenDidFinish logo"},
+       {}},
       {"a replaced traceback that collects, for a timer's chunk that fails",
        "debug.traceback = function(message) Aim() return 1.2345678901234e+100 end\n"
        "GTimerDoString('error(\"chunk fails\")', 0.1)\n",
-       "", 2, {"ScreenDidFinish logo"}, {{"chunk fails", "1.2345678901234e+100"}, {"finalizer error"}}},
+       "",
+       2,
+       {"ScreenDidFinish logo"},
+       {{"chunk fails", "1.2345678901234e+100"}, {"finalizer error"}}},
       {"an observer looked up through a guard while a script posts",
        "function KeepNote(note) NOTE = note end\n" +
            Guarded("_G", "LateObserver", "function(note) Disarm() Log('late observer') end") +
@@ -103,14 +109,21 @@ TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsThePrograms
            "slider:Destroy()\n"
            "function LookAtTheNote() Log('object after the post ' .. tostring(NOTE:GetObject())) end\n"
            "Timer('LookAtTheNote', 0.2, nil)\n",
-       "", 2, {"late observer", "post true", "object after the post nil"}, {}},
+       "",
+       2,
+       {"late observer", "post true", "object after the post nil"},
+       {}},
       {"a button's action table with a guard, clicked",
        "ACTIONS = {}\n" +
            Guarded("ACTIONS", "OnPress", "function(button) Disarm() Log('pressed ' .. button:GetName()) end") +
            "local screen = CreateScreen()\nscreen:Show()\n"
-           "local button = PlaceOnScreen(screen, CreateButton('ButtonUp', 'ButtonOver', 'ButtonDown', 'press', screen), 300, 300)\n"
+           "local button = PlaceOnScreen(screen, CreateButton('ButtonUp', 'ButtonOver', 'ButtonDown', 'press', "
+           "screen), 300, 300)\n"
            "button:SetAction('OnPress', ACTIONS)\n",
-       testsupport::Click(100, 300, 300), 2, {"pressed press"}, {}},
+       testsupport::Click(100, 300, 300),
+       2,
+       {"pressed press"},
+       {}},
       {"a replaced traceback that collects, for a finalizer that fails as Lua closes",
        "debug.traceback = function(message) Aim() return message end\n"
        "KEEP = newproxy(true)\n"
@@ -121,7 +134,10 @@ TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsThePrograms
        "  getmetatable(LATE[i]).__gc = function() local v = Vector(i, i) Log('late ' .. i .. ' ' .. v.x) end\n"
        "end\n"
        "APP:Exit()\n",
-       "", 0, {"late 1 1", "late 2 2", "late 3 3"}, {{"the first finalizer fails"}, {"finalizer error"}}},
+       "",
+       0,
+       {"late 1 1", "late 2 2", "late 3 3"},
+       {{"the first finalizer fails"}, {"finalizer error"}}},
   };
   for (const HoldCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,13 +149,19 @@ TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsThePrograms
     EXPECT_EQ(c.status, run.Run(options)) << run.ErrorOutput();
     EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
     const std::vector<std::string> entries = run.LastRunEntries();
-    for (const std::string& line : c.logged) EXPECT_EQ(1, Count(entries, "Info: Lua: " + line, "")) << line << "\n" << run.LogText();
+    for (const std::string& line : c.logged)
+      EXPECT_EQ(1, Count(entries, "Info: Lua: " + line, "")) << line << "\n" << run.LogText();
     const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
     EXPECT_EQ(c.errors.size(), errors.size()) << run.LogText();
     for (const std::vector<std::string>& parts : c.errors)
-      EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [&](const std::string& e) {
-                  return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) { return e.find(part) != std::string::npos; });
-                })) << parts[0] << "\n" << run.LogText();
+      EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(),
+                                 [&](const std::string& e) {
+                                   return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                                     return e.find(part) != std::string::npos;
+                                   });
+                                 }))
+          << parts[0] << "\n"
+          << run.LogText();
   }
 }
 
@@ -149,17 +171,20 @@ TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsThePrograms
 TEST(GameStartupRun, AFailingFinalizeInPlayIsReportedAndItsObjectStillGoes) {
   OwnStartupScript content;
   GameRun run;
-  StartThen(content, "class 'BadState' (CGameState)\n"
-                     "function BadState:__init(path) CGameState.__init(self, path) end\n"
-                     "function BadState:__finalize() error('the state finalize fails') end\n"
-                     "class 'BadEntity' (AnimEntity)\n"
-                     "function BadEntity:__init() AnimEntity.__init(self) end\n"
-                     "function BadEntity:__finalize() error('the entity finalize fails') end\n"
-                     "do local s = BadState('" + run.DataFolder() + "bad_state.xml') s:SetState('k', 'v1') end\n"
-                     "do local e = BadEntity() end\n"
-                     "collectgarbage('collect')\n"
-                     "Log('collected')\n"
-                     "APP:Exit()");
+  StartThen(content,
+            "class 'BadState' (CGameState)\n"
+            "function BadState:__init(path) CGameState.__init(self, path) end\n"
+            "function BadState:__finalize() error('the state finalize fails') end\n"
+            "class 'BadEntity' (AnimEntity)\n"
+            "function BadEntity:__init() AnimEntity.__init(self) end\n"
+            "function BadEntity:__finalize() error('the entity finalize fails') end\n"
+            "do local s = BadState('" +
+                run.DataFolder() +
+                "bad_state.xml') s:SetState('k', 'v1') end\n"
+                "do local e = BadEntity() end\n"
+                "collectgarbage('collect')\n"
+                "Log('collected')\n"
+                "APP:Exit()");
   EXPECT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
   EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
   EXPECT_EQ(1, Count(run.LastRunEntries(), "Info: Lua: collected", "")) << run.LogText();
@@ -175,14 +200,15 @@ TEST(GameStartupRun, AFailingFinalizeInPlayIsReportedAndItsObjectStillGoes) {
 // until it has, so nothing is read after it was freed and nothing leaks.
 TEST(GameStartupRun, ObjectsAFinalizerStripsAsLuaClosesAreDestroyedOnceAndFreedAfter) {
   OwnStartupScript content;
-  StartThen(content, "KEEP = newproxy(true)\n"
-                     "getmetatable(KEEP).__gc = function()\n"
-                     "  for i = 1, 50 do local v = Vector(i, i) debug.setmetatable(v, nil) end\n"
-                     "  for i = 1, 20 do local e = AnimEntity() debug.setmetatable(e, nil) end\n"
-                     "  collectgarbage('collect')\n"
-                     "  Log('stripped')\n"
-                     "end\n"
-                     "APP:Exit()");
+  StartThen(content,
+            "KEEP = newproxy(true)\n"
+            "getmetatable(KEEP).__gc = function()\n"
+            "  for i = 1, 50 do local v = Vector(i, i) debug.setmetatable(v, nil) end\n"
+            "  for i = 1, 20 do local e = AnimEntity() debug.setmetatable(e, nil) end\n"
+            "  collectgarbage('collect')\n"
+            "  Log('stripped')\n"
+            "end\n"
+            "APP:Exit()");
   GameRun run;
   EXPECT_EQ(0, run.Run(content.Options(100))) << run.ErrorOutput();
   EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();

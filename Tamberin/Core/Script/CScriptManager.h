@@ -73,7 +73,8 @@ class CScriptManager {
   // Runs `work` (given the state) as an entry into Lua: after what waits in the queue, inside one
   // protected call with the collector held, the stack top restored after it. luabind's errors
   // stop here (a failed call has been reported by then, or here when Lua could not allocate); a
-  // Lua error the work itself raises is reported. Other exceptions pass through. True when the work went through.
+  // Lua error the work itself raises is reported, protected too. Other exceptions pass through.
+  // True when the work went through.
   template <class F>
   bool Protected(F&& work);
   // Replaces the function at `index` with one that calls it as a script runs: with the collector
