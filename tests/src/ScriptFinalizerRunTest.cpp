@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,10 @@ struct HoldCase {
 
 // Script code that runs inside the program's hold (a guard on the table a call is looked up in, a
 // replaced traceback) makes a finalizer fail in a collection it asks for, and leaves memory just
-// under the threshold that failure left. The collector is held again however that code ended, so
-// nothing fails inside the program's own work: each call, post, action and report goes through,
-// a finalizer's error is reported as a Lua error where a script runs, and play goes on.
+// under the threshold that failure left; one guard first has the program run a script that fails.
+// The collector is held again however that code ended, so nothing fails inside the program's own
+// work: each call, post, action and report goes through, a finalizer's error is reported as a Lua
+// error where a script runs, and play goes on.
 TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsTheProgramsOwnWork) {
   const std::vector<HoldCase> cases = {
       {"the screen's end looked up through a guard on the globals",
@@ -92,12 +94,24 @@ TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsThePrograms
        2,
        {"ScreenDidFinish logo"},
        {}},
+      {"the screen's end looked up through a guard that first runs a broken script through the program",
+       "local real = ScreenDidFinish\nrawset(_G, 'ScreenDidFinish', nil)\n"
+       "local lazy = {ScreenDidFinish = function(s) Disarm() return real(s) end}\n"
+       "setmetatable(_G, {__index = function(t, name)\n"
+       "  local f = lazy[name]\n"
+       "  if f and not AIMED then BROKEN = CreateScriptedScreen('data/Scripts/Broken.lua', 'Broken') Aim() end\n"
+       "  return f\n"
+       "end})\n",
+       "",
+       2,
+       {"ScreenDidFinish logo"},
+       {{"the script breaks"}}},
       {"a replaced traceback that collects, for a timer's chunk that fails",
        "debug.traceback = function(message) Aim() return 1.2345678901234e+100 end\n"
        "GTimerDoString('error(\"chunk fails\")', 0.1)\n",
        "",
        2,
-       {"ScreenDidFinish logo"},
+       {},
        {{"chunk fails", "1.2345678901234e+100"}, {"finalizer error"}}},
       {"an observer looked up through a guard while a script posts",
        "function KeepNote(note) NOTE = note end\n" +
@@ -142,6 +156,9 @@ TEST(GameStartupRun, AFinalizerFailingInsideTheProgramsHoldNeverFailsThePrograms
   for (const HoldCase& c : cases) {
     SCOPED_TRACE(c.what);
     OwnStartupScript content;
+    // A screen's script that fails once it has defined the screen's class.
+    std::ofstream(content.Root() + "data/Scripts/Broken.lua")
+        << "function Broken(name, screen) return {} end\nerror('the script breaks')\n";
     StartThen(content, kAim + c.script);
     GameRunOptions options = content.Options(300);
     options.input = c.input;

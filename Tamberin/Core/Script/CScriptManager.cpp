@@ -360,6 +360,8 @@ int CScriptManager::LoadFile(lua_State* L, const std::string& path) {
 void CScriptManager::RunLoadedChunk(lua_State* L, int loadStatus) {
   if (loadStatus == 0) RunAsScript(L, -1);
   if (loadStatus == 0 && lua_pcall(L, 0, LUA_MULTRET, 0) == 0) return;
+  // A chunk that failed never came back to hold the collector again (it runs inside an entry).
+  HoldCollector();
   ReportErrorOn(L);
 }
 
