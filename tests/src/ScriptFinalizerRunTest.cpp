@@ -58,8 +58,8 @@ function Aim()
 end
 )lua";
 
-// A guard on a table the program looks a function up in: the function `name` comes from `lazy`
-// (a table constructor's text), and looking it up aims.
+// A guard on a table the program looks a function up in: `name` is found there only through the
+// guard, as the Lua function `function`, and looking it up aims.
 std::string Guarded(const std::string& table, const std::string& name, const std::string& function) {
   return "local lazy = {" + name + " = " + function + "}\n" + "setmetatable(" + table +
          ", {__index = function(t, name)\n"
