@@ -99,8 +99,8 @@ int FinalizeInstance(lua_State* L) {
   return 0;
 }
 
-// Replaces the __gc of the metatable on the top of the stack with the closure of `function` over
-// the old one (when there is one) and the table on the stack at `table`.
+// Replaces the C function __gc of the metatable on the top of the stack, when it has one, with the
+// closure of `function` over it and the table on the stack at `table`.
 void Wrap(lua_State* L, lua_CFunction function, int table) {
   lua_pushliteral(L, "__gc");
   lua_rawget(L, -2);
