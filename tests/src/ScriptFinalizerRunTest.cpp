@@ -206,9 +206,10 @@ TEST(GameStartupRun, AFailingFinalizeInPlayIsReportedAndItsObjectStillGoes) {
   EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
   EXPECT_EQ(1, Count(run.LastRunEntries(), "Info: Lua: collected", "")) << run.LogText();
   const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
+  // In Lua's order: the newest object's finalizer runs first.
   ASSERT_EQ(2u, errors.size()) << run.LogText();
-  EXPECT_NE(std::string::npos, errors[0].find("the state finalize fails")) << errors[0];
-  EXPECT_NE(std::string::npos, errors[1].find("the entity finalize fails")) << errors[1];
+  EXPECT_NE(std::string::npos, errors[0].find("the entity finalize fails")) << errors[0];
+  EXPECT_NE(std::string::npos, errors[1].find("the state finalize fails")) << errors[1];
   EXPECT_NE(std::string::npos, run.ReadData("bad_state.xml").find("v1")) << run.ReadData("bad_state.xml");
 }
 
@@ -232,6 +233,117 @@ TEST(GameStartupRun, ObjectsAFinalizerStripsAsLuaClosesAreDestroyedOnceAndFreedA
   const std::vector<std::string> entries = run.LastRunEntries();
   EXPECT_EQ(1, Count(entries, "Info: Lua: stripped", "")) << run.LogText();
   EXPECT_EQ(0, Count(entries, "Error: ", "")) << run.LogText();
+}
+
+// A shape of finalizers: a run of its own, with Ann the current player at "p1", that ends by the
+// script's APP:Exit().
+struct ManyCase {
+  const char* what;
+  std::string script;
+  // Working finalizers log "<line><n>", for n from 1 to `lines`.
+  std::string line;
+  int lines;
+  // The failing ones reported: how many, and a part of each one's error. A failure raised into a
+  // script's pcall is the script's to handle.
+  int errors;
+  std::string error;
+  std::string progress;
+};
+
+// Script classes whose finalizers fail, work or hand the program a Lua value, in their hundreds, in
+// one collection in play or as Lua closes; and finalizers left waiting as the game ends, the oldest
+// of which collects. Each runs once, each failure is reported once, Lua's calls never nest until
+// they overflow, and the close runs in no script's finalizer: every finalizer reaches live
+// bindings, and what they save is kept.
+TEST(GameStartupRun, FinalizersInAnyNumberEachRunOnceAndNoneRunsTheClose) {
+  const std::string item =
+      "class 'Item' (AnimEntity)\n"
+      "function Item:__init(n) AnimEntity.__init(self) self.n = n end\n"
+      "function Item:__finalize() Log('bye ' .. self:GetName()) end\n";
+  const std::string atP2 = "GM:GetCurrPlayer().gameState:SetState('progress', 'p2')\n";
+  const std::vector<ManyCase> cases = {
+      {"entities a screen adopted, finalized as Lua closes, beside one that saves the progress",
+       "class 'Progress'\n"
+       "function Progress:__init() end\n"
+       "function Progress:__finalize()\n"
+       "  GM:GetCurrPlayer().gameState:SetState('progress', 'saved by finalize') Log('progress 1')\n"
+       "end\n"
+       "PROGRESS = Progress()\n" +
+           item +
+           "local s = CreateScreen() s:SetName('items') s:Show()\n"
+           "ITEMS = {}\n"
+           "for i = 1, 1000 do local it = Item(i) it:SetName('item' .. i) s:AttachElement(it) ITEMS[i] = it end\n"
+           "GTimerDoString('APP:Exit()', 0.3)\n",
+       "progress ", 1, 1000, "object was deleted", "saved by finalize"},
+      {"a destroyed screen's entities collected in play, each holding an object whose finalizer works",
+       "class 'Plain'\n"
+       "function Plain:__init(n) self.n = n end\n"
+       "function Plain:__finalize() Log('plain ' .. self.n) end\n" +
+           item +
+           "SCREEN = CreateScreen() SCREEN:Show()\n"
+           "ITEMS = {}\n"
+           "for i = 1, 200 do local it = Item(i) it.plain = Plain(i) SCREEN:AttachElement(it) ITEMS[i] = it end\n"
+           "GTimerDoString('SCREEN:Destroy() SCREEN = nil', 0.1)\n"
+           "GTimerDoString('ITEMS = nil collectgarbage(\"collect\") Log(\"collected\") " +
+           "GM:GetCurrPlayer().gameState:SetState(\"progress\", \"p2\") APP:Exit()', 0.3)\n",
+       "plain ", 200, 200, "object was deleted", "p2"},
+      {"working finalizers that each hand a control a Lua value, collected in play",
+       "class 'Handy'\n"
+       "function Handy:__init(n) self.n = n end\n"
+       "function Handy:__finalize() BUTTON:SetAction('OnClick', {n = self.n}) Log('handed ' .. self.n) end\n"
+       "SCREEN = CreateScreen() SCREEN:Show()\n"
+       "BUTTON = CreateButton('ButtonUp', 'ButtonOver', 'ButtonDown', 'press', SCREEN)\n"
+       "for i = 1, 1000 do local h = Handy(i) end\n"
+       "collectgarbage('collect')\n" +
+           atP2 + "APP:Exit()\n",
+       "handed ", 1000, 0, "", "p2"},
+      {"finalizers a failing one left waiting, one of which collects, as the game ends",
+       atP2 +
+           "class 'Late'\n"
+           "function Late:__init(n) self.n = n end\n"
+           "function Late:__finalize() collectgarbage('collect') Log('late ' .. self.n) local v = Vector(1, 2) end\n"
+           "local keep = {}\n"
+           "for i = 1, 5 do keep[i] = Late(i) end\n"
+           "local bad = newproxy(true) getmetatable(bad).__gc = function() error('a finalizer fails', 0) end\n"
+           "keep = nil bad = nil\n"
+           "pcall(collectgarbage, 'collect')\n"
+           "APP:Exit()\n",
+       "late ", 5, 0, "", "p2"},
+      {"finalizers the collector left waiting part-way, the oldest of which collects, as the game ends",
+       atP2 +
+           "class 'Late'\n"
+           "function Late:__init(n) self.n = n end\n"
+           "function Late:__finalize()\n"
+           "  RAN = true\n"
+           "  if self.n == 1 then collectgarbage('collect') end\n"
+           "  Log('late ' .. self.n) local v = Vector(1, 2)\n"
+           "end\n"
+           "local keep = {}\n"
+           "for i = 1, 200 do keep[i] = Late(i) end\n"
+           "keep = nil\n"
+           "repeat collectgarbage('step', 0) until RAN\n"
+           "APP:Exit()\n",
+       "late ", 200, 0, "", "p2"},
+  };
+  for (const ManyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnStartupScript content;
+    StartThen(content, testsupport::kAnnAtP1 + c.script);
+    GameRun run;
+    EXPECT_EQ(0, run.Run(content.Options(200))) << run.ErrorOutput();
+    EXPECT_FALSE(SanitizerReported(run.ErrorOutput())) << run.ErrorOutput();
+    const std::string log = run.LogText();
+    EXPECT_EQ(std::string::npos, log.find("C stack overflow"));
+    const std::vector<std::string> entries = run.LastRunEntries();
+    int missing = 0;
+    for (int n = 1; n <= c.lines; ++n)
+      if (std::count(entries.begin(), entries.end(), "Info: Lua: " + c.line + std::to_string(n)) != 1) ++missing;
+    EXPECT_EQ(0, missing) << "of " << c.lines << " finalizers' lines\n" << log.substr(0, 20000);
+    const std::vector<std::string> errors = testsupport::HtmlLogTexts(run.DataFolder() + "Log.html", "Error");
+    EXPECT_EQ(size_t(c.errors), errors.size()) << log.substr(0, 20000);
+    EXPECT_EQ(c.errors, Count(errors, "", c.error)) << log.substr(0, 20000);
+    EXPECT_EQ(c.progress, testsupport::ProgressAtTheNextStart(run, content));
+  }
 }
 
 }  // namespace

@@ -255,7 +255,9 @@ bool CScriptManager::HoldCollector() {
 
 void CScriptManager::LetCollectorRun() {
   collectorHeld_ = false;
-  if (!collectorStoppedByScript_) lua_gc(L_, LUA_GCRESTART, 0);
+  // Inside a bound object's finalizer the collector stays stopped: Lua puts it back as it was once
+  // the finalizer is over.
+  if (!collectorStoppedByScript_ && !RunningInstanceFinalizer(L_)) lua_gc(L_, LUA_GCRESTART, 0);
 }
 
 CScriptManager::CCollectorHold::CCollectorHold(CScriptManager* host)

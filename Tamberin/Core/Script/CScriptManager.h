@@ -169,7 +169,7 @@ class CScriptManager {
   // The protected call of an entry.
   static int RunEntry(lua_State* L);
   // The collector stops while the program holds it; letting go restarts it unless a script
-  // stopped it. True when the hold was taken here.
+  // stopped it or a bound object's finalizer runs. True when the hold was taken here.
   bool HoldCollector();
   void LetCollectorRun();
   // The function of RunAsScript (upvalue 1: the callee).

@@ -17,9 +17,11 @@ namespace Tamberin {
 namespace {
 
 // Registry keys (their addresses): the binding library's function metatable, the handler that
-// reports a finalizer's error, and the close under way on the state.
+// reports a finalizer's error, how deep bound objects' finalizers run, and the close under way on
+// the state.
 const char kFunctionMetatableKey = 0;
 const char kErrorHandlerKey = 0;
+const char kFinalizerDepthKey = 0;
 const char kClosingKey = 0;
 
 struct SClosing {
@@ -53,14 +55,13 @@ int PutOffBindingFinalizer(lua_State* L) {
   return 0;
 }
 
-// Calls `function` protected, given the value at the (absolute) index `argument` when it is not
-// 0; a failure is reported by the state's error handler. True when the call went through.
-bool CallReported(lua_State* L, lua_CFunction function, int argument = 0) {
+// Calls `function` protected; a failure is reported by the state's error handler. True when the
+// call went through.
+bool CallReported(lua_State* L, lua_CFunction function) {
   lua_rawgetp(L, LUA_REGISTRYINDEX, &kErrorHandlerKey);
   const int handler = lua_gettop(L);
   lua_pushcfunction(L, function);
-  if (argument != 0) lua_pushvalue(L, argument);
-  const bool done = lua_pcall(L, argument != 0 ? 1 : 0, 0, handler) == 0;
+  const bool done = lua_pcall(L, 0, 0, handler) == 0;
   lua_settop(L, handler - 1);
   return done;
 }
@@ -85,11 +86,21 @@ void DestroyQuietly(lua_State* L, object_rep* instance) {
   new (instance) object_rep(nullptr, cls);
 }
 
-// The finalizer of bound objects, in place of the library's: the class's __finalize runs as the
-// library runs it, but protected, so a failing one is reported and its object still goes. Its C++
-// side goes at once in play; while the state closes the object is kept for it to go later.
+// The finalizer of bound objects, in place of the library's (upvalue 1: the depth count, 2:
+// CallFinalize): the class's __finalize runs as the library runs it, but protected, so a failing
+// one is reported and its object still goes. Its C++ side goes at once in play; while the state
+// closes the object is kept for it to go later.
 int FinalizeInstance(lua_State* L) {
-  CallReported(L, &CallFinalize, 1);
+  lua_settop(L, 1);
+  int& depth = *static_cast<int*>(lua_touserdata(L, lua_upvalueindex(1)));
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kErrorHandlerKey);
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_pushvalue(L, 1);
+  // Nothing above allocates, so no error can leave the count raised.
+  ++depth;
+  lua_pcall(L, 1, 0, 2);
+  --depth;
+  lua_settop(L, 1);
   if (SClosing* closing = Closing(L)) {
     PushRegistryTable(L, closing->instances);
     Append(L, lua_gettop(L), 1);
@@ -115,10 +126,28 @@ void Wrap(lua_State* L, lua_CFunction function, int table) {
   lua_rawset(L, -3);
 }
 
+int Collect(lua_State* L) {
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  return 0;
+}
+
+int FinishCycle(lua_State* L) {
+  while (lua_gc(L, LUA_GCSTEP, 0) == 0) {
+  }
+  return 0;
+}
+
+// A full collection: every object waiting for its finalizer gets it, and what is no longer
+// reachable is found. A finalizer's error is reported and the others still run.
+void Drain(lua_State* L) {
+  for (bool done = CallReported(L, &Collect); !done; done = CallReported(L, &FinishCycle)) {
+  }
+}
+
 int RunClose(lua_State* L);
 
-// Puts the close in place: the library's finalizers are replaced, and the last object made gets
-// the finalizer that runs the close (Lua finalizes it first).
+// Puts the close in place: the library's finalizers are replaced, the finalizers still waiting run,
+// and the last object made gets the finalizer that runs the close (Lua finalizes it first).
 int Install(lua_State* L) {
   auto* closing = static_cast<SClosing*>(lua_touserdata(L, 1));
   for (int* reference : {&closing->instances, &closing->made}) {
@@ -152,30 +181,17 @@ int Install(lua_State* L) {
 
   lua_pushlightuserdata(L, closing);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &kClosingKey);
+  // Lua's close runs the finalizers still waiting (a failing one stopped a collection part-way, or
+  // the collector was between steps) before the last object's: they run here, or one that
+  // collected would run the close inside it, and go on to call bindings the close had freed.
+  Drain(L);
+  lua_gc(L, LUA_GCSTOP, 0);
   lua_newuserdata(L, 1);
   lua_newtable(L);
   lua_pushcfunction(L, &RunClose);
   lua_setfield(L, -2, "__gc");
   lua_setmetatable(L, -2);
   return 0;
-}
-
-int Collect(lua_State* L) {
-  lua_gc(L, LUA_GCCOLLECT, 0);
-  return 0;
-}
-
-int FinishCycle(lua_State* L) {
-  while (lua_gc(L, LUA_GCSTEP, 0) == 0) {
-  }
-  return 0;
-}
-
-// A full collection: every object waiting for its finalizer gets it, and what is no longer
-// reachable is found. A finalizer's error is reported and the others still run.
-void Drain(lua_State* L) {
-  for (bool done = CallReported(L, &Collect); !done; done = CallReported(L, &FinishCycle)) {
-  }
 }
 
 // The instances of the table `kept` from `first` on, up to `last` (0: to its end as it grows).
@@ -232,20 +248,33 @@ void PrepareLuaStateClose(lua_State* L, lua_CFunction errorHandler) {
   lua_pop(L, 2);
   lua_pushcfunction(L, errorHandler);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &kErrorHandlerKey);
+  *static_cast<int*>(lua_newuserdata(L, sizeof(int))) = 0;
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kFinalizerDepthKey);
   // Every bound object shares the one instance metatable.
   if (const luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L)) {
     PushRegistryTable(L, registry->cpp_instance());
     lua_pushliteral(L, "__gc");
-    lua_pushcfunction(L, &FinalizeInstance);
+    lua_pushvalue(L, -3);
+    lua_pushcfunction(L, &CallFinalize);
+    lua_pushcclosure(L, &FinalizeInstance, 2);
     lua_rawset(L, -3);
     lua_pop(L, 1);
   }
+  lua_pop(L, 1);
+}
+
+bool RunningInstanceFinalizer(lua_State* L) {
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kFinalizerDepthKey);
+  const auto* depth = static_cast<const int*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return depth && *depth > 0;
 }
 
 void CloseLuaState(lua_State* L, const std::function<void()>& scriptsOver) {
   SClosing closing;
   closing.scriptsOver = &scriptsOver;
-  // Nothing collects before the close: the close's own first step runs every finalizer.
+  // Nothing collects until the close is in place.
   lua_gc(L, LUA_GCSTOP, 0);
   lua_cpcall(L, &Install, &closing);
   lua_settop(L, 0);

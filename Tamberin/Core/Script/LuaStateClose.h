@@ -24,6 +24,11 @@ namespace Tamberin {
 // reporting a failure, and its C++ side goes however __finalize ended.
 void PrepareLuaStateClose(lua_State* L, lua_CFunction errorHandler);
 
+// True while a bound object's finalizer runs on L. Lua keeps its collector from stepping for the
+// length of a finalizer and puts it back afterwards; whatever restarts it there has the next
+// finalizer run inside this one.
+bool RunningInstanceFinalizer(lua_State* L);
+
 // Closes the main thread's state L as described above; a failing finalizer is reported by the
 // error handler given to PrepareLuaStateClose. `scriptsOver` runs once the scripts' finalizers
 // have all run and their objects' C++ sides are destroyed: no script may run after it.
